@@ -1,0 +1,146 @@
+#include "platform/assets/packaged_resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace glimmer {
+
+namespace {
+
+// Texts are small tables; anything larger is not one of ours.
+constexpr std::uintmax_t kMaxTextBytes = 64u * 1024 * 1024;
+
+bool IsRegularFile(const std::filesystem::path& file) {
+  std::error_code code;
+  return std::filesystem::is_regular_file(file, code);
+}
+
+}  // namespace
+
+PackagedResources& PackagedResources::Instance() {
+  static PackagedResources instance;
+  return instance;
+}
+
+PackagedResources::PackagedResources() : root_(GLIMMER_DEFAULT_RESOURCE_DIR) {}
+
+PackagedResources::PackagedResources(std::filesystem::path root) : root_(std::move(root)) {}
+
+void PackagedResources::SetRoot(std::filesystem::path root) {
+  std::lock_guard lock(mutex_);
+  root_ = std::move(root);
+  pictures_.clear();
+  texts_.clear();
+}
+
+std::filesystem::path PackagedResources::Root() const {
+  std::lock_guard lock(mutex_);
+  return root_;
+}
+
+bool PackagedResources::IsValidPath(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = path.find('/', start);
+    const std::string_view part = path.substr(start, end == std::string_view::npos ? end : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+std::filesystem::path PackagedResources::FileFor(std::string_view path, const char* extension) const {
+  std::filesystem::path file = root_ / std::filesystem::path(path);
+  file += extension;
+  return file;
+}
+
+std::shared_ptr<Picture> PackagedResources::LoadPicture(std::string_view path) {
+  if (!IsValidPath(path)) {
+    Log::Warning("PackagedResources: refused picture path \"", path, "\"");
+    return nullptr;
+  }
+  std::lock_guard lock(mutex_);
+  auto found = pictures_.find(path);
+  if (found != pictures_.end()) {
+    if (!found->second.held) found->second.held = found->second.alive.lock();
+    if (found->second.held) return found->second.held;
+  }
+  const std::filesystem::path file = FileFor(path, ".png");
+  std::string error;
+  std::optional<Picture> decoded = Picture::LoadPngFile(file, &error);
+  if (!decoded) {
+    Log::Warning("PackagedResources: no picture \"", path, "\": ", error);
+    return nullptr;
+  }
+  auto picture = std::make_shared<Picture>(std::move(*decoded));
+  pictures_.insert_or_assign(std::string(path), CachedPicture{picture, picture});
+  return picture;
+}
+
+std::optional<std::string> PackagedResources::LoadText(std::string_view path) {
+  if (!IsValidPath(path)) {
+    Log::Warning("PackagedResources: refused text path \"", path, "\"");
+    return std::nullopt;
+  }
+  std::lock_guard lock(mutex_);
+  if (auto found = texts_.find(path); found != texts_.end()) return found->second;
+
+  const std::filesystem::path file = FileFor(path, ".txt");
+  std::error_code code;
+  const std::uintmax_t size = std::filesystem::file_size(file, code);
+  if (code || size > kMaxTextBytes) {
+    Log::Warning("PackagedResources: no text \"", path, "\" at ", file.string(),
+                 code ? ": " + code.message() : std::string(": too large"));
+    return std::nullopt;
+  }
+  std::ifstream stream(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  if (stream.bad() || text.size() != size) {
+    Log::Warning("PackagedResources: cannot read text \"", path, "\" at ", file.string());
+    return std::nullopt;
+  }
+  texts_.insert_or_assign(std::string(path), text);
+  return text;
+}
+
+bool PackagedResources::Exists(std::string_view path) const {
+  if (!IsValidPath(path)) return false;
+  std::lock_guard lock(mutex_);
+  return IsRegularFile(FileFor(path, ".png")) || IsRegularFile(FileFor(path, ".txt"));
+}
+
+void PackagedResources::Release(std::string_view path) {
+  std::lock_guard lock(mutex_);
+  if (auto found = pictures_.find(path); found != pictures_.end()) {
+    found->second.held.reset();
+    if (found->second.alive.expired()) pictures_.erase(found);
+  }
+  if (auto found = texts_.find(path); found != texts_.end()) texts_.erase(found);
+}
+
+int PackagedResources::UnloadUnusedAssets() {
+  std::lock_guard lock(mutex_);
+  int dropped = 0;
+  for (auto entry = pictures_.begin(); entry != pictures_.end();) {
+    CachedPicture& cached = entry->second;
+    if (cached.held && cached.held.use_count() == 1) {
+      cached.held.reset();
+      ++dropped;
+    }
+    entry = cached.alive.expired() ? pictures_.erase(entry) : std::next(entry);
+  }
+  // Texts are handed out as copies, so the cache is always their only holder.
+  dropped += static_cast<int>(texts_.size());
+  texts_.clear();
+  return dropped;
+}
+
+}  // namespace glimmer

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/picture.h"
+
+namespace glimmer {
+
+// Pictures and texts shipped with the app, one file per resource under a root directory,
+// addressed by path without extension: picture "Sprites/settingsSoundOn" is
+// <root>/Sprites/settingsSoundOn.png, text "Localization/Language/status" is
+// <root>/Localization/Language/status.txt.
+//
+// Loads are cached. A loaded picture stays the same shared object for as long as anyone holds
+// it, so loading a path twice never duplicates pixels; UnloadUnusedAssets() lets go of whatever
+// only the cache still holds. Paths come from data, so absolute paths and ".." are refused.
+class PackagedResources {
+ public:
+  static PackagedResources& Instance();
+
+  // Rooted at the build's resource directory.
+  PackagedResources();
+  explicit PackagedResources(std::filesystem::path root);
+
+  // Switches to another root; the cache lets go of everything it holds (pictures still held by
+  // callers stay alive with them).
+  void SetRoot(std::filesystem::path root);
+  std::filesystem::path Root() const;
+
+  // nullptr (and a warning in the log) when the picture is missing, corrupt or the path is refused.
+  std::shared_ptr<Picture> LoadPicture(std::string_view path);
+  // The file's bytes exactly (UTF-8, carriage returns kept); nullopt when missing or refused.
+  std::optional<std::string> LoadText(std::string_view path);
+  // True if a picture or a text exists at the path.
+  bool Exists(std::string_view path) const;
+
+  // Drops the cache's hold on the picture and the text at the path.
+  void Release(std::string_view path);
+  // "Unload assets no longer in use": drops every cached picture and text that nothing but the
+  // cache holds; returns how many were dropped.
+  int UnloadUnusedAssets();
+
+  // A relative path of non-empty components without ".", "..", backslashes or NUL bytes.
+  static bool IsValidPath(std::string_view path);
+
+ private:
+  struct CachedPicture {
+    std::shared_ptr<Picture> held;  // the cache's own hold; empty once released
+    std::weak_ptr<Picture> alive;   // still reachable while any caller holds it
+  };
+
+  std::filesystem::path FileFor(std::string_view path, const char* extension) const;
+
+  mutable std::mutex mutex_;
+  std::filesystem::path root_;
+  std::map<std::string, CachedPicture, std::less<>> pictures_;
+  std::map<std::string, std::string, std::less<>> texts_;
+};
+
+}  // namespace glimmer
