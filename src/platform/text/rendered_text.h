@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/graphics/picture.h"
+
+namespace glimmer {
+
+// A drawn label: the picture (box-sized, RGBA32, transparent around the text) and what the
+// layout found out about it.
+struct RenderedText {
+  Picture picture{0, 0, PixelFormat::RGBA32};
+  int pixelSize = 0;  // the size drawn, after best fit
+  int textWidth = 0;
+  int textHeight = 0;
+  int lineCount = 0;
+  bool overflow = false;       // text did not fit the box and was cut
+  bool missingGlyphs = false;  // some character has no glyph in any face of the field
+
+  bool Overflowed() const { return overflow; }
+  bool HasMissingGlyphs() const { return missingGlyphs; }
+  std::size_t Bytes() const {
+    return static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()) *
+           static_cast<std::size_t>(picture.BytesPerPixel());
+  }
+};
+
+}  // namespace glimmer

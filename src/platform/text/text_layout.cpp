@@ -1,0 +1,329 @@
+#include "platform/text/text_layout.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "platform/text/harfbuzz_run_shaper.h"
+#include "platform/text/line_breaker.h"
+#include "platform/text/text_run_splitter.h"
+#include "platform/text/unicode_properties.h"
+#include "platform/text/utf8.h"
+
+namespace glimmer {
+
+namespace {
+
+constexpr int kUnbounded = INT_MAX;
+// Bounds that keep absurd requests from asking for gigabytes of pixels.
+constexpr int kMaxPixelSize = 1024;
+constexpr int kMaxPictureSide = 4096;
+constexpr float kMaxLineSpacing = 16.0f;
+
+TextRequest Sanitized(const TextRequest& request) {
+  TextRequest sane = request;
+  sane.pixelSize = std::clamp(request.pixelSize, 1, kMaxPixelSize);
+  sane.minPixelSize = std::clamp(request.minPixelSize, 1, sane.pixelSize);
+  sane.boxWidth = std::min(request.boxWidth, kMaxPictureSide);
+  sane.boxHeight = std::min(request.boxHeight, kMaxPictureSide);
+  sane.lineSpacing = std::isfinite(request.lineSpacing)
+                         ? std::clamp(request.lineSpacing, 0.0f, kMaxLineSpacing)
+                         : 1.0f;
+  return sane;
+}
+
+// Tabs become spaces; other control characters draw nothing and are dropped.
+std::u32string CleanText(std::u32string text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (char32_t cp : text) {
+    if (cp == U'\t') {
+      out.push_back(U' ');
+    } else if (cp == U'\r' || cp == U'\n' || !(cp < 0x20 || cp == 0x7F)) {
+      out.push_back(cp);
+    }
+  }
+  return out;
+}
+
+std::vector<std::u32string> SplitParagraphs(const std::u32string& text) {
+  std::vector<std::u32string> paragraphs(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == U'\r' || text[i] == U'\n') {
+      if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+      paragraphs.emplace_back();
+    } else {
+      paragraphs.back().push_back(text[i]);
+    }
+  }
+  return paragraphs;
+}
+
+struct Piece {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  // What separates this piece from the next one on the same line (dropped at a break).
+  std::size_t glueBegin = 0;
+  std::size_t glueEnd = 0;
+};
+
+// Measures stretches of one paragraph through SDL_ttf, run by run, at one size.
+class ParagraphMeasurer {
+ public:
+  ParagraphMeasurer(FontLibrary& library, const std::u32string& text,
+                    const std::vector<TextRun>& runs, int pixelSize)
+      : library_(library), text_(text), runs_(runs), pixelSize_(pixelSize) {}
+
+  int Width(std::size_t begin, std::size_t end) {
+    if (begin >= end) return 0;
+    const auto key = std::make_pair(begin, end);
+    if (auto known = widths_.find(key); known != widths_.end()) return known->second;
+    int width = 0;
+    for (const TextRun& run : runs_) {
+      const std::size_t from = std::max(begin, run.begin);
+      const std::size_t to = std::min(end, run.end);
+      if (from >= to) continue;
+      width += Place(run, from, to).width;
+    }
+    widths_.emplace(key, width);
+    return width;
+  }
+
+  PlacedRun Place(const TextRun& run, std::size_t from, std::size_t to) {
+    PlacedRun placed;
+    placed.face = run.face;
+    placed.script = run.script;
+    placed.text = Utf8::Encode(std::u32string_view(text_).substr(from, to - from));
+    std::shared_ptr<TTF_Font> font = library_.Open(*run.face, pixelSize_);
+    if (!font) return placed;
+    FontLibrary::PrepareForRun(font.get(), run.script);
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeUTF8(font.get(), placed.text.c_str(), &width, &height) != 0) return placed;
+    const int fontAscent = TTF_FontAscent(font.get());
+    const int fontHeight = TTF_FontHeight(font.get());
+    int above = 0;
+    if (height > fontHeight) {
+      // SDL_ttf grows the surface for ink past the ascent or the descent alike; only the part
+      // above moves the baseline down.
+      const int inkTop = HarfBuzzRunShaper::InkTop(library_.HarfBuzzFont(*run.face), placed.text,
+                                                   run.script, pixelSize_);
+      above = std::clamp(inkTop - fontAscent, 0, height - fontHeight);
+    }
+    placed.width = width;
+    placed.ascent = fontAscent + above;
+    placed.descent = height - placed.ascent;
+    return placed;
+  }
+
+ private:
+  FontLibrary& library_;
+  const std::u32string& text_;
+  const std::vector<TextRun>& runs_;
+  int pixelSize_;
+  std::map<std::pair<std::size_t, std::size_t>, int> widths_;
+};
+
+// Break opportunities as pieces; a piece wider than the line is cut into its clusters.
+std::vector<Piece> MakePieces(const std::u32string& text, ParagraphMeasurer& measurer, int maxWidth,
+                              bool* brokeWords) {
+  std::vector<Piece> pieces;
+  std::size_t start = 0;
+  auto addPiece = [&](std::size_t begin, std::size_t end, std::size_t glueBegin,
+                      std::size_t glueEnd) {
+    if (measurer.Width(begin, end) > maxWidth) {
+      std::vector<std::size_t> cuts = LineBreaker::ClusterBoundaries(text, begin, end);
+      if (!cuts.empty()) *brokeWords = true;
+      std::size_t from = begin;
+      for (std::size_t cut : cuts) {
+        pieces.push_back({from, cut, cut, cut});
+        from = cut;
+      }
+      pieces.push_back({from, end, glueBegin, glueEnd});
+      return;
+    }
+    pieces.push_back({begin, end, glueBegin, glueEnd});
+  };
+  for (const BreakOpportunity& opportunity : LineBreaker::Opportunities(text)) {
+    addPiece(start, opportunity.begin, opportunity.begin, opportunity.end);
+    start = opportunity.end;
+  }
+  addPiece(start, text.size(), text.size(), text.size());
+  return pieces;
+}
+
+// Greedy filling. Left to right, or from the right end for visual right-to-left text, where
+// the logical start of the paragraph is the rightmost piece.
+std::vector<std::pair<std::size_t, std::size_t>> FillLines(const std::vector<Piece>& pieces,
+                                                           ParagraphMeasurer& measurer,
+                                                           int maxWidth, bool fromRight) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;  // first and last piece, inclusive
+  if (pieces.empty()) return lines;
+  const std::size_t count = pieces.size();
+  auto pieceWidth = [&](std::size_t k) { return measurer.Width(pieces[k].begin, pieces[k].end); };
+  auto glueWidth = [&](std::size_t k) {
+    return measurer.Width(pieces[k].glueBegin, pieces[k].glueEnd);
+  };
+  if (!fromRight) {
+    std::size_t first = 0;
+    int width = pieceWidth(0);
+    for (std::size_t k = 1; k < count; ++k) {
+      const int added = glueWidth(k - 1) + pieceWidth(k);
+      if (width + added <= maxWidth) {
+        width += added;
+      } else {
+        lines.emplace_back(first, k - 1);
+        first = k;
+        width = pieceWidth(k);
+      }
+    }
+    lines.emplace_back(first, count - 1);
+  } else {
+    std::size_t last = count - 1;
+    int width = pieceWidth(last);
+    for (std::size_t k = count - 1; k-- > 0;) {
+      const int added = glueWidth(k) + pieceWidth(k);
+      if (width + added <= maxWidth) {
+        width += added;
+      } else {
+        lines.emplace_back(k + 1, last);
+        last = k;
+        width = pieceWidth(k);
+      }
+    }
+    lines.emplace_back(0, last);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TextLayoutResult TextLayout::LayAtSize(const TextRequest& original, int pixelSize) {
+  const TextRequest request = Sanitized(original);
+  TextLayoutResult result;
+  result.pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  const std::vector<const FontFace*>& chain = library_.Chain(request.font);
+  const std::u32string text = CleanText(Utf8::Decode(request.text));
+  const bool wraps = request.wrap && request.boxWidth > 0;
+  const int maxWidth = wraps ? request.boxWidth : kUnbounded;
+  TextRunSplitter splitter(library_);
+
+  if (chain.empty()) {
+    // No font table: nothing can be drawn, which is what the caller has to know.
+    result.missingGlyphs = !text.empty();
+  } else {
+    for (const std::u32string& paragraph : SplitParagraphs(text)) {
+      const std::vector<TextRun> runs = splitter.Split(paragraph, chain);
+      for (const TextRun& run : runs)
+        result.missingGlyphs = result.missingGlyphs || run.missingGlyphs;
+      ParagraphMeasurer measurer(library_, paragraph, runs, result.pixelSize);
+
+      std::vector<std::pair<std::size_t, std::size_t>> ranges;  // code point ranges of lines
+      if (paragraph.empty() || !wraps) {
+        ranges.emplace_back(0, paragraph.size());
+      } else {
+        const std::vector<Piece> pieces =
+            MakePieces(paragraph, measurer, maxWidth, &result.brokeWords);
+        for (auto [first, last] :
+             FillLines(pieces, measurer, maxWidth, request.rightToLeftVisual)) {
+          ranges.emplace_back(pieces[first].begin, pieces[last].end);
+        }
+      }
+
+      for (auto [begin, end] : ranges) {
+        PlacedLine line;
+        for (const TextRun& run : runs) {
+          const std::size_t from = std::max(begin, run.begin);
+          const std::size_t to = std::min(end, run.end);
+          if (from >= to) continue;
+          PlacedRun placed = measurer.Place(run, from, to);
+          placed.x = line.width;
+          line.width += placed.width;
+          line.ascent = std::max(line.ascent, placed.ascent);
+          line.descent = std::max(line.descent, placed.descent);
+          line.runs.push_back(std::move(placed));
+        }
+        if (line.runs.empty()) {
+          // An empty line is as high as the field's first face.
+          if (std::shared_ptr<TTF_Font> font = library_.Open(*chain.front(), result.pixelSize)) {
+            line.ascent = TTF_FontAscent(font.get());
+            line.descent = TTF_FontHeight(font.get()) - line.ascent;
+          }
+        }
+        result.lines.push_back(std::move(line));
+      }
+    }
+  }
+
+  const float spacing = request.lineSpacing;
+  int top = 0;
+  for (std::size_t i = 0; i < result.lines.size(); ++i) {
+    PlacedLine& line = result.lines[i];
+    line.top = top;
+    result.textWidth = std::max(result.textWidth, line.width);
+    result.textHeight = top + line.ascent + line.descent;
+    top += static_cast<int>(std::lround((line.ascent + line.descent) * spacing));
+  }
+
+  result.pictureWidth =
+      request.boxWidth > 0 ? request.boxWidth : std::min(result.textWidth, kMaxPictureSide);
+  result.pictureHeight =
+      request.boxHeight > 0 ? request.boxHeight : std::min(result.textHeight, kMaxPictureSide);
+  int verticalOffset = 0;
+  if (request.vertical == VerticalAlignment::Middle) {
+    verticalOffset = (result.pictureHeight - result.textHeight) / 2;
+  } else if (request.vertical == VerticalAlignment::Bottom) {
+    verticalOffset = result.pictureHeight - result.textHeight;
+  }
+  for (PlacedLine& line : result.lines) {
+    line.top += verticalOffset;
+    if (request.horizontal == HorizontalAlignment::Center) {
+      line.x = (result.pictureWidth - line.width) / 2;
+    } else if (request.horizontal == HorizontalAlignment::Right) {
+      line.x = result.pictureWidth - line.width;
+    }
+  }
+  // Blank lines alone draw nothing that could be cut.
+  const bool drawsSomething =
+      std::any_of(result.lines.begin(), result.lines.end(),
+                  [](const PlacedLine& line) { return !line.runs.empty(); });
+  result.overflow = drawsSomething && (result.textWidth > result.pictureWidth ||
+                                       result.textHeight > result.pictureHeight);
+  return result;
+}
+
+TextLayoutResult TextLayout::Lay(const TextRequest& original) {
+  const TextRequest request = Sanitized(original);
+  const int largest = request.pixelSize;
+  const bool bounded = request.boxWidth > 0 || request.boxHeight > 0;
+  if (!request.bestFit || !bounded) return LayAtSize(request, largest);
+  auto fits = [](const TextLayoutResult& r) { return !r.overflow && !r.brokeWords; };
+
+  TextLayoutResult best = LayAtSize(request, largest);
+  if (fits(best)) return best;
+  const int smallest = request.minPixelSize;
+  // The largest size that fits; width and height shrink with the size.
+  int low = smallest;
+  int high = largest - 1;
+  bool found = false;
+  while (low <= high) {
+    const int middle = low + (high - low) / 2;
+    TextLayoutResult attempt = LayAtSize(request, middle);
+    if (fits(attempt)) {
+      best = std::move(attempt);
+      found = true;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  if (!found) best = LayAtSize(request, smallest);
+  return best;
+}
+
+}  // namespace glimmer

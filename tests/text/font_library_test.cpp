@@ -1,0 +1,143 @@
+#include "platform/text/font_library.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/right_to_left_shaper.h"
+#include "platform/text/text_renderer.h"
+#include "text_test_support.h"
+
+namespace glimmer {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+using TemporaryRoot = test::TemporaryFontRoot;
+
+std::vector<std::string> ChainIds(FontLibrary& library, std::string_view field) {
+  std::vector<std::string> ids;
+  for (const FontFace* face : library.Chain(field)) ids.push_back(face->id);
+  return ids;
+}
+
+TEST(FontLibraryTest, ReadsFacesAndFallbackChainsOfTheTable) {
+  FontLibrary& library = test::FixtureFonts();
+  ASSERT_TRUE(library.EnsureLoaded());
+  for (const char* field : {"mPlus1p", "hind", "notoSerifBengali", "zCoolKuaiLeRegula", "sunFlower",
+                            "notoSerifMalayalam", "notoNastaliqUrdu", "notoSerifThai"}) {
+    EXPECT_TRUE(library.HasField(field)) << field;
+  }
+  EXPECT_EQ(
+      ChainIds(library, "notoNastaliqUrdu"),
+      (std::vector<std::string>{"notoNastaliqUrdu", "notoNaskhArabic", "notoSans", "dejavuSans"}));
+  const FontFace* korean = library.Face("notoSansCjkKr");
+  ASSERT_NE(korean, nullptr);
+  EXPECT_EQ(korean->index, 1);
+  EXPECT_EQ(korean->script, "Hang");
+  EXPECT_TRUE(library.Covers(*korean, U'\uD55C'));
+  EXPECT_FALSE(library.Covers(*library.Face("notoNastaliqUrdu"), U'A'));
+}
+
+TEST(FontLibraryTest, FindsFaceFilesInTheFontsFolderOfTheRoot) {
+  TemporaryRoot root;
+  fs::copy_file(kDejaVu, root.Path() / "Fonts" / "Body.ttf");
+  root.WriteTable(R"({"faces": {"body": {"file": "Body.ttf", "index": 0}},
+                      "fields": {"mPlus1p": ["body"]}})");
+  FontLibrary library(root.Path());
+  ASSERT_TRUE(library.EnsureLoaded());
+  const FontFace* body = library.Face("body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->path, root.Path() / "Fonts" / "Body.ttf");
+  EXPECT_TRUE(library.Covers(*body, U'g'));
+  EXPECT_NE(library.Open(*body, 20), nullptr);
+}
+
+TEST(FontLibraryTest, UnknownFieldFallsBackToTheDefaultField) {
+  FontLibrary& library = test::FixtureFonts();
+  EXPECT_EQ(ChainIds(library, "noSuchField"), ChainIds(library, "mPlus1p"));
+}
+
+TEST(FontLibraryTest, FaceWhoseFileIsMissingIsPassedOver) {
+  TemporaryRoot root;
+  root.WriteTable(std::string(R"({"faces": {"ghost": {"file": "Ghost.ttf"},
+                                            "dejavu": {"file": ")") +
+                  kDejaVu + R"("}},
+                      "fields": {"mPlus1p": ["ghost", "dejavu"]}})");
+  FontLibrary library(root.Path());
+  EXPECT_FALSE(library.Covers(*library.Face("ghost"), U'A'));
+  EXPECT_EQ(library.Open(*library.Face("ghost"), 20), nullptr);
+
+  TextRenderer renderer(library);
+  TextRequest request;
+  request.text = "Still drawn";
+  auto rendered = renderer.Render(request);
+  EXPECT_FALSE(rendered->HasMissingGlyphs());
+  EXPECT_GT(rendered->picture.Width(), 0);
+}
+
+TEST(FontLibraryTest, MissingOrBrokenTableDrawsNothingAndSaysSo) {
+  TemporaryRoot root;
+  FontLibrary library(root.Path());
+  EXPECT_FALSE(library.EnsureLoaded());
+  EXPECT_TRUE(library.Chain("mPlus1p").empty());
+
+  TextRenderer renderer(library);
+  TextRequest request;
+  request.text = "Hello";
+  request.boxWidth = 40;
+  request.boxHeight = 20;
+  auto rendered = renderer.Render(request);
+  EXPECT_TRUE(rendered->HasMissingGlyphs());
+  EXPECT_EQ(rendered->picture.Width(), 40);
+  EXPECT_EQ(rendered->picture.Height(), 20);
+
+  for (const char* broken : {"{ not json", "[1, 2]", R"({"faces": {}, "fields": {"x": ["y"]}})"}) {
+    root.WriteTable(broken);
+    library.SetRoot(root.Path());
+    EXPECT_FALSE(library.EnsureLoaded()) << broken;
+  }
+}
+
+TEST(FontLibraryTest, NewRootIsReadAfresh) {
+  TemporaryRoot root;
+  root.WriteTable(std::string(R"({"faces": {"dejavu": {"file": ")") + kDejaVu +
+                  R"("}}, "fields": {"onlyField": ["dejavu"]}})");
+  FontLibrary library(test::FixtureRoot());
+  EXPECT_TRUE(library.HasField("hind"));
+  const auto revision = library.Revision();
+  library.SetRoot(root.Path());
+  EXPECT_GT(library.Revision(), revision);
+  EXPECT_FALSE(library.HasField("hind"));
+  EXPECT_TRUE(library.HasField("onlyField"));
+}
+
+// The game's own table, once the build has installed its fonts: every field draws a sample of
+// the languages that use it without a missing glyph.
+TEST(FontLibraryTest, GameFontTableCoversItsLanguages) {
+  FontLibrary library{fs::path(GLIMMER_DEFAULT_RESOURCE_DIR)};
+  if (!fs::exists(library.TablePath())) GTEST_SKIP() << "no " << library.TablePath();
+  ASSERT_TRUE(library.EnsureLoaded());
+  const std::vector<std::pair<std::string, std::string>> samples = {
+      {"mPlus1p", "Hello Привет Γειά σου Tiếng Việt Dziękuję Türkçe 日本語 ひらがな"},
+      {"mPlus1p", RightToLeftShaper::Shape("שלום עולם 123")},
+      {"hind", "हिन्दी भाषा 123"},
+      {"notoSerifBengali", "বাংলা ক্ষমা"},
+      {"zCoolKuaiLeRegula", "简体中文 繁體中文"},
+      {"sunFlower", "한국어 시작"},
+      {"notoSerifMalayalam", "മലയാളം"},
+      {"notoNastaliqUrdu", RightToLeftShaper::Shape("اردو زبان ۱۲۳ العربية")},
+      {"notoSerifThai", "ภาษาไทย"},
+  };
+  TextRenderer renderer(library);
+  for (const auto& [field, text] : samples) {
+    EXPECT_TRUE(library.HasField(field)) << field;
+    TextRequest request;
+    request.font = field;
+    request.text = text;
+    EXPECT_FALSE(renderer.Render(request)->HasMissingGlyphs()) << field << ": " << text;
+  }
+}
+
+}  // namespace
+}  // namespace glimmer
