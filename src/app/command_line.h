@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glimmer {
+
+struct CommandLineOptions {
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::string> language;  // device language used on a first start
+  bool headless = false;
+  std::optional<long> frames;            // run this many frames, then end normally
+  bool help = false;
+};
+
+// Parses the program's arguments. On a bad argument returns nullopt and sets `error` to a
+// one-line message naming it.
+std::optional<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);
+std::string CommandLineUsage();
+
+}  // namespace glimmer

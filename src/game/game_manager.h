@@ -1,0 +1,238 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math_types.h"
+#include "platform/graphics/picture.h"
+
+namespace glimmer {
+
+class SceneObject;
+class RectTransform;
+class Image;
+class PictureElement;
+class TextLabel;
+class Button;
+class Camera;
+class AudioSource;
+class ParticleSystem;
+struct Material;
+struct Sprite;
+class PackageManager;
+class SoundManager;
+class MenuThumbs;
+class CharacterAnim;
+class AdMobManager;
+class FirebaseManager;
+class GameServicesManager;
+class PinchZoom;
+class DynamicLinkSubscription;
+
+// The game's central controller: settings and counters, the level being played, the panels.
+// Its definition is split by topic over game_manager*.cpp.
+class GameManager : public Component {
+ public:
+  static inline bool HAS_HINTS = false;
+
+  PackageManager* pManager = nullptr;
+  SceneObject* welcomeScreen = nullptr;
+  SceneObject* bookIntro = nullptr;
+  SceneObject* downloadDialog = nullptr;
+  SceneObject* loadMask = nullptr;
+  SceneObject* panelRateBox = nullptr;
+  SceneObject* panelRateBoxStart = nullptr;
+  PictureElement* diffImage = nullptr;
+
+  static inline std::string coordinates;
+  static inline GameManager* instance = nullptr;
+
+  float originalWidth = 480;
+  float originalHeight = 800;
+  float widthRatio = 0;
+  float heightRatio = 0;
+  SceneObject* magicEffectOrg = nullptr;
+  SceneObject* magicEffectDiff = nullptr;
+  CharacterAnim* cController = nullptr;
+  ParticleSystem* psOrg = nullptr;
+  ParticleSystem* psDiff = nullptr;
+  std::array<float, 5> magicPosX{};
+  std::array<float, 5> magicPosY{};
+  AudioSource* sfxAudio = nullptr;
+  AudioSource* backgroundMusic = nullptr;
+  Image* star1 = nullptr;
+  Image* star2 = nullptr;
+  Image* star3 = nullptr;
+  TextLabel* helpCountText = nullptr;
+  TextLabel* currentLevelText = nullptr;
+  TextLabel* coinsStart = nullptr;
+  TextLabel* coinsInfo = nullptr;
+  TextLabel* coinsShop = nullptr;
+  TextLabel* coinsGame = nullptr;
+  TextLabel* coinsLevels = nullptr;
+  TextLabel* coinsFlags = nullptr;
+  SceneObject* panelMain = nullptr;
+  SceneObject* panelGame = nullptr;
+  SceneObject* panelStartOver = nullptr;
+  SceneObject* panelConfirmQuit = nullptr;
+  SceneObject* panelShop = nullptr;
+  SceneObject* panelInfo = nullptr;
+  SceneObject* panelMenuThumbs = nullptr;
+  SceneObject* infoHelpAnim = nullptr;
+  SceneObject* panelFlags = nullptr;
+  SceneObject* panelHint = nullptr;
+  SceneObject* panelSettings = nullptr;
+  SceneObject* panelDownload = nullptr;
+  SceneObject* panelDownloadDefault = nullptr;
+  SceneObject* achiAward = nullptr;
+  TextLabel* achiAwardText = nullptr;
+
+  static inline int currentLevel = 1;
+  int stepFinished = 1;
+  static inline int SOUND_ON = 1;
+  static inline int SFX_ON = 1;
+  static inline int firstRun = 0;
+  int cursorShown = 0;
+  float musicTime = 0;
+  bool levelFinished = false;
+  int currentDiff = 0;
+  int currentLevelSolvedCount = 0;
+  Camera* diffCamera = nullptr;
+
+  // Found markers on the changed picture (index k - 1 for difference k) and their creation-time
+  // placement; the upper twins circle11..circle55 on the original picture.
+  std::array<SceneObject*, 5> circleMask{};
+  std::array<SceneObject*, 5> circle{};
+  std::array<RectTransform*, 5> circleMaskRectTransform{};
+  std::array<Vector3, 5> circleOriginalPos{};
+  std::array<Vector2, 5> circleOriginalSizeDelta{};
+  std::array<SceneObject*, 5> circleMaskUpper{};
+  std::array<SceneObject*, 5> circleUpper{};
+  std::array<RectTransform*, 5> circleMaskRectTransformUpper{};
+
+  Camera* orgCamera = nullptr;
+  std::array<SceneObject*, 5> orgButton{};
+  std::array<RectTransform*, 5> orgButtonRectTransform{};
+  std::array<Vector3, 5> orgButtonOriginalPos{};
+  std::array<Vector2, 5> orgButtonOriginalSizeDelta{};
+  std::array<SceneObject*, 5> diffButton{};
+  std::array<RectTransform*, 5> diffButtonRectTransform{};
+  std::array<Vector3, 5> diffButtonOriginalPos{};
+  std::array<Vector2, 5> diffButtonOriginalSizeDelta{};
+  Vector3 magicOriginalPosOrg;
+  Vector3 magicOriginalPosDiff;
+
+  PictureElement* imageOriginal = nullptr;
+  std::shared_ptr<Picture> imageOriginalTexturePart;
+  PictureElement* imageDifference = nullptr;
+  std::shared_ptr<Picture> imageDifferenceTexPart;
+  std::shared_ptr<Picture> doubleTextureOrg;
+
+  static inline std::string LevelSolvedCountForPackage;
+  static inline std::vector<std::string> data;
+  std::array<std::string, 5> imageStepsData{};
+  std::vector<std::string> elements;
+  std::string imageFileName;
+  std::array<int, 5> imageX{};
+  std::array<int, 5> imageY{};
+  std::array<int, 5> imageWidth{};
+  std::array<int, 5> imageHeight{};
+  PictureElement* startImage = nullptr;
+  std::shared_ptr<Picture> startImageTexture;
+
+  Button* hintOnOffButton = nullptr;
+  Button* soundButton = nullptr;
+  Button* sfxButton = nullptr;
+  Button* smallMenuButton = nullptr;
+  Button* nextButton = nullptr;
+  Button* coinsButton = nullptr;
+  Button* watchAdButton = nullptr;
+  Button* startOverButton = nullptr;
+  SceneObject* infoButtons = nullptr;
+
+  static inline int LEVELS_COUNT = 200;
+  bool ready = false;
+  int coins = 10;
+  int errorCount = 0;
+  int adMobReward = 0;
+  TextLabel* reward = nullptr;
+  MenuThumbs* menuThumbs = nullptr;
+  SoundManager* sManager = nullptr;
+  int solvedDiff = 0;
+  int totalSolved = 0;
+  int totalSolvedImages = 0;
+  int shopFrom = 0;
+  int settingsFrom = 0;
+  int forPackage = 0;
+  int upCirclesOnOff = 0;
+  std::shared_ptr<Sprite> hintOn;
+  std::shared_ptr<Sprite> hintOff;
+  std::shared_ptr<Sprite> circleMaskSprite;
+  TextLabel* levelText = nullptr;
+  std::shared_ptr<Material> girlMaterial;
+  static inline bool CAN_DEEP_LINK = true;
+  Image* magnifierGlass = nullptr;
+  SceneObject* homeButton = nullptr;
+  Button* panelDownloadBackButton = nullptr;
+
+  GameManager();
+  ~GameManager() override;
+
+  // Settings.
+  void LoadSettings();
+  void SaveSettings();
+  void UpdateUIValues();
+  void YesConfirm();
+  void ResetUserSettings();
+  void EnablePlayer(bool enable) { ready = enable; }
+
+  // Registered controllers; callers test the result before use.
+  void SetAdMob(AdMobManager* m) { adMobManager_ = m; }
+  AdMobManager* GetAdMob() const { return adMobManager_; }
+  void SetFirebase(FirebaseManager* m) { firebaseManager_ = m; }
+  FirebaseManager* GetFirebase() const { return firebaseManager_; }
+  void SetPinchZoom(PinchZoom* m) { pinchZoom_ = m; }
+  PinchZoom* GetPinchZoom() const { return pinchZoom_; }
+  void SetGameServices(GameServicesManager* m) { servicesManager_ = m; }
+  GameServicesManager* GetGameServices() const { return servicesManager_; }
+  MenuThumbs* GetMenuThumbs() const { return menuThumbs; }
+
+  // Level description.
+  void LoadLevesData();
+  void SetVersion(int level);
+  static int FindStepsFinished(int solved);
+
+  // Level set-up pieces the start-up path needs.
+  void SetStartImage(int level);
+
+  // Sound.
+  void PauseBackgroundMusic(bool pause);
+
+  // Navigation entry for received deep links.
+  void OnDynamicLink(const std::string& url);
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnAppPause(bool paused) override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void ApplyMusicSwitch();
+  void ApplyEffectsSwitch();
+  void SetButtonSprite(Button* button, const char* path);
+  // The double picture of a level: the 480 x 800 block at (16, 112) of its level picture.
+  bool LoadDoublePicture(int level, Picture& target);
+
+  AdMobManager* adMobManager_ = nullptr;
+  FirebaseManager* firebaseManager_ = nullptr;
+  PinchZoom* pinchZoom_ = nullptr;
+  GameServicesManager* servicesManager_ = nullptr;
+  std::unique_ptr<DynamicLinkSubscription> dynamicLinkSubscription_;
+};
+
+}  // namespace glimmer

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace glimmer {
+
+class SceneObject;
+class FillBookPage;
+class Button;
+class TextLabel;
+class Image;
+class Picture;
+class ContentBundle;
+class FirebaseManager;
+struct Material;
+struct Sprite;
+
+// Owns the four level packages: which one is active, and how its content reaches the game.
+class PackageManager : public Component {
+ public:
+  static inline const std::array<std::string, 4> packages = {"qx_dravens", "qx_bexons", "qx_corvils",
+                                                              "qx_ambrels"};
+  static inline int forAsset = 0;
+  static inline int ACTIVE_PACKAGE = 0;
+
+  SceneObject* downloadPlate = nullptr;
+  FillBookPage* fbPage = nullptr;
+  std::shared_ptr<Sprite> ambrelsCollage, bexonsCollage, corvilsCollage, dravensCollage;
+  Button* backButton = nullptr;
+  Button* playButton = nullptr;
+  TextLabel* settingsTitle = nullptr;
+  TextLabel* textIndicator = nullptr;
+  TextLabel* errorText = nullptr;
+  TextLabel* textLoading = nullptr;
+  Image* loadingBar = nullptr;
+  std::string localPath;
+  std::string fileURL;
+  std::unique_ptr<ContentBundle> myPictureBundle;
+  std::unique_ptr<ContentBundle> myTextBundle;
+  std::shared_ptr<Material> girlMaterial;
+  bool DOWNLOADED = false;
+  bool LOADED = false;
+  bool ERROR = false;
+  std::vector<std::string> data;
+  std::vector<std::string> messages;
+  FirebaseManager* firebaseManager = nullptr;
+  std::string downloadingPackage;
+
+  PackageManager();
+  ~PackageManager() override;
+
+  void SetPackage(int setForAsset, bool start);
+  void ActivatePackage();
+  void SetAndSaveActivePackage();
+  void LoadBundle(const std::string& packageName);
+  void LoadCoordinatesFromBundle(const std::string& packageName);
+  void LoadHints(const std::string& packageName, const std::string& languageCode);
+  // Copies the double picture (480 wide) or the thumbnail (182 wide) block of a bundle picture.
+  void LoadAsset(const std::string& imageName, Picture& toTexture);
+
+ private:
+  // Opens the text bundle, copies one text asset out and closes it again; false when it fails.
+  bool ReadFromTextBundle(const std::string& packageName, const std::string& assetName, std::string& out);
+  void ShowPackageTitle();
+};
+
+}  // namespace glimmer
