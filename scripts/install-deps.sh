@@ -10,6 +10,7 @@ PACKAGES=(
   libcpp-httplib-dev nlohmann-json3-dev libssl-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-extra fonts-noto-ui-core fonts-noto-cjk fonts-mplus fonts-dejavu-core
+  libfreetype-dev nodejs
   xvfb xauth
 )
 
