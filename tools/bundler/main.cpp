@@ -1,0 +1,153 @@
+// bundler: turns one downloadable package into the three files of the package server tree,
+//   SERVER/asset_bundles/android/<name>/AssetBundles   the bundle manifest
+//   SERVER/asset_bundles/android/<name>/<name>_txt     level description and level texts
+//   SERVER/asset_bundles/android/<name>/<name>         level pictures and thumbnails
+//
+// bundler --package NAME --levels DIR --hints DIR --server DIR [--depfile FILE]
+//   DIR of --levels holds <name>/<L>.png, <name>/<1000 + L>.png, <name>/<name>_cordinates.txt;
+//   DIR of --hints holds <name>/<country code>.txt, one per language; a missing one is an error.
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../common/scene_kinds.h"
+#include "bundle_writer.h"
+#include "platform/assets/bundle_manifest.h"
+#include "platform/assets/content_bundle.h"
+
+namespace fs = std::filesystem;
+using glimmer::BundleManifest;
+using glimmer::ContentBundle;
+using glimmer::content::BundleWriter;
+
+namespace {
+
+// The languages' country codes, in the order of the language list.
+constexpr std::array<std::string_view, 36> kCountryCodes = {
+    "uk", "us", "bd", "br", "cn", "cz", "de", "dk", "es", "fi", "fr", "gr",
+    "hi", "hk", "id", "il", "it", "jp", "jw", "kr", "mx", "my", "nl", "no",
+    "ph", "pl", "pt", "rs", "ru", "sa", "se", "th", "tr", "ua", "ur", "vn"};
+
+bool ReadFile(const fs::path& path, std::string* bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+bool WriteFile(const fs::path& path, const std::string& bytes) {
+  const fs::path partial = path.string() + ".partial";
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) return false;
+  }
+  std::error_code code;
+  fs::rename(partial, path, code);
+  return !code;
+}
+
+std::string DepfilePath(const fs::path& path) {
+  std::string escaped;
+  for (char c : path.string()) {
+    if (c == ' ') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "bundler: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string package;
+  fs::path levels, hints, server, depfile;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--package") package = argv[i + 1];
+    else if (flag == "--levels") levels = argv[i + 1];
+    else if (flag == "--hints") hints = argv[i + 1];
+    else if (flag == "--server") server = argv[i + 1];
+    else if (flag == "--depfile") depfile = argv[i + 1];
+    else return Fail("unknown option " + flag);
+  }
+  if (package.empty() || levels.empty() || hints.empty() || server.empty()) {
+    std::fprintf(stderr,
+                 "usage: bundler --package NAME --levels DIR --hints DIR --server DIR "
+                 "[--depfile FILE]\n");
+    return 2;
+  }
+  const fs::path levelFolder = levels / package;
+  const fs::path out = server / "asset_bundles" / "android" / package;
+  std::error_code code;
+  fs::create_directories(out, code);
+  if (code) return Fail("cannot create " + out.string() + ": " + code.message());
+  std::vector<fs::path> inputs;
+
+  BundleWriter texts;
+  const fs::path description = levelFolder / (package + "_cordinates.txt");
+  std::string bytes;
+  if (!ReadFile(description, &bytes)) return Fail("missing level description " + description.string());
+  texts.AddText(package + "_cordinates", bytes);
+  inputs.push_back(description);
+  for (std::string_view code : kCountryCodes) {
+    const fs::path hintFile = hints / package / (std::string(code) + ".txt");
+    inputs.push_back(hintFile);
+    if (!ReadFile(hintFile, &bytes)) {
+      return Fail("missing level texts " + hintFile.string() +
+                  " (the localized_texts step must run first)");
+    }
+    texts.AddText(std::string(code), bytes);
+  }
+
+  BundleWriter pictures;
+  for (int level = 1; level <= glimmer::content::kLevelsPerPackage; ++level) {
+    for (int name : {level, 1000 + level}) {
+      const fs::path png = levelFolder / (std::to_string(name) + ".png");
+      if (!fs::is_regular_file(png, code)) return Fail("missing picture " + png.string());
+      pictures.AddPictureFile(std::to_string(name), png);
+      inputs.push_back(png);
+    }
+  }
+
+  const fs::path textBundle = out / (package + "_txt");
+  const fs::path pictureBundle = out / package;
+  std::string error;
+  if (!texts.Write(textBundle, &error) || !pictures.Write(pictureBundle, &error)) return Fail(error);
+
+  // What the server hands out must open in the game.
+  for (const fs::path& bundle : {textBundle, pictureBundle}) {
+    if (!ContentBundle::Open(bundle, &error)) return Fail("written bundle does not open: " + error);
+  }
+
+  BundleManifest manifest;
+  for (const fs::path& bundle : {textBundle, pictureBundle}) {
+    auto entry = BundleManifest::Describe(bundle);
+    if (!entry) return Fail("cannot hash " + bundle.string());
+    manifest.Add(std::move(*entry));
+  }
+  const fs::path manifestFile = out / "AssetBundles";
+  if (!WriteFile(manifestFile, manifest.Format())) return Fail("cannot write " + manifestFile.string());
+
+  if (!depfile.empty()) {
+    std::string deps = DepfilePath(manifestFile) + ":";
+    for (const fs::path& input : inputs) deps += " \\\n  " + DepfilePath(input);
+    deps += "\n";
+    if (!WriteFile(depfile, deps)) return Fail("cannot write " + depfile.string());
+  }
+  for (const auto& entry : manifest.Entries()) {
+    std::printf("bundler: %s/%s %llu bytes\n", package.c_str(), entry.fileName.c_str(),
+                static_cast<unsigned long long>(entry.size));
+  }
+  return 0;
+}

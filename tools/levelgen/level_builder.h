@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <vector>
+
+#include "difference_line.h"
+
+namespace glimmer::content {
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// One finished level: the level picture, the thumbnail picture and its five lines, already
+// passed by the content checker.
+struct BuiltLevel {
+  SurfacePtr picture;
+  SurfacePtr thumbnail;
+  std::vector<DifferenceLine> lines;
+  int attempts = 0;
+};
+
+class LevelBuilder {
+ public:
+  static constexpr int kMaxAttempts = 40;
+  // Composes, plans and checks level `level` (1..200) of `package` (0..3), retrying with the
+  // next sub-seed until the checker passes it. Returns no pictures if every attempt failed.
+  static BuiltLevel Build(int package, int level);
+
+ private:
+  static SurfacePtr MakeLevelPicture(int package, cairo_surface_t* original,
+                                     cairo_surface_t* changed);
+  static SurfacePtr MakeThumbnail(int package, cairo_surface_t* original);
+};
+
+}  // namespace glimmer::content
