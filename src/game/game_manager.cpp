@@ -261,10 +261,4 @@ void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void GameManager::OnDynamicLink(const std::string& url) {
-  if (!CAN_DEEP_LINK) return;
-  // Routing to panels belongs to navigation; until it exists the link is only recorded.
-  Log::Info("deep link received: ", url);
-}
-
 }  // namespace glimmer

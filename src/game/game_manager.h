@@ -205,11 +205,90 @@ class GameManager : public Component {
   void SetVersion(int level);
   static int FindStepsFinished(int solved);
 
-  // Level set-up pieces the start-up path needs.
+  // Level set-up.
+  void SetLevel();
+  void SetMagicPosition(int step);
+  void SetScaledMagicPosition(float x, float y, int step);
+  void SetActiveButtonsAndCircles(int solved);
+  void ReflectUpCircles();
+  void SetCircleMaskSizeAndPosition(float w, float h, int step);
   void SetStartImage(int level);
+  void ReleaseMemory();
+
+  // Tap matching.
+  void DiffFound(int button);
+  bool PositionMatch(int button) const;
+  void SetSolvedDiffs(int solved);
+  void SaveLevelSolved();
+  void RemoveDifference(int button);
+  void SetDifference(int button);
+  void ShowMagicEffect(int button);
+  void NotDifference();
+  void CallForAd();
+  void ResetStars();
+  void SetStars();
+  void OnOffUpCircles();
+
+  // Completion and progression.
+  void Play();
+  void Next();
+  void Back();
+  void PlayLevelBook(int level);
+  void OnClicked(Button& button);
+  void NextLevel();
+  void LoadLevel();
+  void ShowHint();
+  void CloseHint();
+
+  // Hints.
+  void Help();
+  int FindHelpPlace();
+  void SetMagnifierImage();
+  void ShowAdRewardVideo();
+
+  // Awards.
+  void CalculateSolvedLevels();
+  void SetAchievementType(int totalImages);
 
   // Sound.
+  void SoundOnOff(int type);
   void PauseBackgroundMusic(bool pause);
+
+  // Navigation.
+  void ShowPanelMain(bool show);
+  void ShowPanelGame(bool show);
+  void ShowPanelSettings(bool show);
+  void ShowPanelStartOver(bool show);
+  void ShowPanelConfirmQuit(bool show);
+  void ShowPanelShop(bool show);
+  void ShowPanelInfo(bool show);
+  void ShowPanelMenuThumbs(bool show);
+  void ShowMenu();
+  void BackFromGameScreen();
+  void Info();
+  void BackFromInfo();
+  void Shop(int from);
+  void BackFromShop();
+  void Quit();
+  void QuitCanceled();
+  void QuitConfirmed();
+  void StartOver();
+  void NoConfirm();
+  void Settings(int from);
+  void ShowPanelFlags();
+  void BackFromPanelFlags();
+  void BackFromMenuThumbs();
+  void BackFromDownload();
+  void BackFromDownloadDefault();
+  void DownloadNo();
+  void CloseRateBox();
+  void ShowRateBoxStart();
+  void CloseRateBoxStart();
+
+  // The deep-link base address, a setting: scheme and host followed by "/playgame" and the like.
+  std::string deepLinkBaseAddress = "https://glimmerdown.example";
+  // True once QuitConfirmed asked the application to end.
+  bool QuitRequested() const { return quitRequested_; }
 
   // Navigation entry for received deep links.
   void OnDynamicLink(const std::string& url);
@@ -220,8 +299,18 @@ class GameManager : public Component {
   void OnAppPause(bool paused) override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnFrame() override;
 
  private:
+  bool SetUpLevel();
+  Routine ErrorPenalty();
+  Routine DeepLink(std::string url);
+  void PlaySound(int sound);
+  void LogEvent(const std::string& name);
+  bool MagnifierShown() const;
+  // The found mask of the current level as stored.
+  int StoredFoundMask() const;
+  void MoveSparkle(SceneObject* effect, SceneObject* target, Camera* camera);
   void ApplyMusicSwitch();
   void ApplyEffectsSwitch();
   void SetButtonSprite(Button* button, const char* path);
@@ -233,6 +322,7 @@ class GameManager : public Component {
   PinchZoom* pinchZoom_ = nullptr;
   GameServicesManager* servicesManager_ = nullptr;
   std::unique_ptr<DynamicLinkSubscription> dynamicLinkSubscription_;
+  bool quitRequested_ = false;
 };
 
 }  // namespace glimmer

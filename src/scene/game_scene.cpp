@@ -3,67 +3,168 @@
 #include <string>
 
 #include "book/fill_book_page.h"
+#include "game/achi_award_helper.h"
+#include "game/dismiss_dialog.h"
 #include "game/game_manager.h"
+#include "game/load_level_delayed.h"
+#include "game/pinch_zoom.h"
 #include "game/sound_manager.h"
 #include "localization/localization.h"
 #include "packages/package_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/particle_system.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_data.h"
+#include "platform/assets/packaged_resources.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/material.h"
 #include "platform/ui/picture_element.h"
 #include "platform/ui/text_label.h"
+#include "presentation/character_anim.h"
+#include "presentation/panel_game_unloader.h"
+#include "scene/level_screen.h"
+#include "scene/scene_kit.h"
 
 namespace glimmer {
 
 namespace {
 
-SceneObject& Panel(SceneObject& parent, const std::string& name, bool shown) {
-  SceneObject& panel = parent.CreateChild(name);
-  panel.Transform().Stretch();
-  panel.SetActive(shown);
+// The twenty effect clips in the order of the sound numbers.
+constexpr const char* kEffectClips[SoundManager::kSoundCount] = {
+    "Sounds/sfx00_achievement_unlocked", "Sounds/sfx01_back_button",      "Sounds/sfx02_correct_choice",
+    "Sounds/sfx03_hint_button",          "Sounds/sfx04_incorrect_choice", "Sounds/sfx05_info_button",
+    "Sounds/sfx06_button_selection",     "Sounds/sfx07_level_completed",  "Sounds/sfx08_play_button",
+    "Sounds/sfx09_shop_button",          "Sounds/sfx10_zoom_in",          "Sounds/sfx11_zoom_out",
+    "Sounds/sfx12_background_ui",        "Sounds/sfx13_background_game",  "Sounds/sfx14_book_open",
+    "Sounds/sfx15_book_close",           "Sounds/sfx16_book_turn",        "Sounds/sfx17_book_flipping",
+    "Sounds/sfx18_camera_flash",         "Sounds/sfx19_tv_noise",
+};
+
+const Color kInk = Color::FromBytes(74, 46, 24);
+const Color kCream = Color::FromBytes(255, 248, 230);
+
+void AddBackKey(SceneObject& panel, GameManager& game) { panel.AddComponent<DismissDialog>().gManager = &game; }
+
+// A question dialog with a yes and a no button.
+SceneObject& BuildQuestion(SceneObject& canvas, const std::string& name, const std::string& tag,
+                           const std::string& question, std::function<void()> yes, std::function<void()> no,
+                           GameManager& game) {
+  SceneObject& panel = kit::Panel(canvas, name, false, tag);
+  kit::MakeImage(panel, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.45f};
+  SceneObject& box = kit::Node(panel, "dialog", {0, 20}, {420, 300});
+  kit::MakeImage(box, "Sprites/UI/dialog");
+  kit::MakeLabel(box, "question", question, {0, 50}, {340, 120}, 30, kInk);
+  kit::MakeCaptionButton(box, "yesButton", "Sprites/UI/buttonWideGreen", "Yes", {-95, -80}, {160, 70}, 28,
+                         std::move(yes));
+  kit::MakeCaptionButton(box, "noButton", "Sprites/UI/buttonWide", "No", {95, -80}, {160, 70}, 28, std::move(no));
+  AddBackKey(panel, game);
   return panel;
 }
 
-TextLabel& Label(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-  SceneObject& object = parent.CreateChild(name);
-  object.Transform().sizeDelta = size;
-  object.Transform().localPosition = {position.x, position.y, 0};
-  return object.AddComponent<TextLabel>();
+void BuildMainMenu(GameManager& game, SceneObject& panelMain) {
+  kit::MakeImage(panelMain, "background", "Sprites/UI/menuBackground", {0, 0}, {560, 1220});
+  // The start picture: rows 180..554 (from the top) of the 480 x 800 picture hold the level.
+  SceneObject& frame = kit::Node(panelMain, "startFrame", {0, 110}, {470, 380});
+  kit::MakeImage(frame, "Sprites/UI/levelFrame");
+  SceneObject& start = kit::Node(frame, "startImage", {0, 0}, {450, 703});
+  PictureElement& startImage = start.AddComponent<PictureElement>();
+  startImage.uvRect = {0, 245.0f / 800.0f, 1, 375.0f / 800.0f};
+  start.Transform().sizeDelta = {450, 352};
+  game.startImage = &startImage;
+
+  kit::MakeLabel(panelMain, "title", "Glimmerdown", {0, 390}, {440, 90}, 56, kCream);
+  SceneObject& coins = kit::Anchored(panelMain, "coins", {1, 1}, {-80, -50}, {140, 56});
+  kit::MakeImage(coins, "Sprites/UI/panel");
+  kit::MakeImage(coins, "coin", "Sprites/UI/coin", {-40, 0}, {40, 40});
+  game.coinsStart = &kit::MakeLabel(coins, "coinsStart", "0", {18, 0}, {80, 44}, 28, kInk);
+
+  kit::MakeCaptionButton(panelMain, "playButton", "Sprites/UI/buttonWideGreen", "Play", {0, -160}, {260, 96}, 44,
+                         [&game] { game.Play(); });
+  SceneObject& row = kit::Node(panelMain, "menuButtons", {0, -290}, {460, 90});
+  game.soundButton = &kit::MakeButton(row, "soundButton", "Sprites/settingsSoundOn", {-180, 0}, {76, 76},
+                                      [&game] { game.SoundOnOff(1); });
+  game.sfxButton = &kit::MakeButton(row, "sfxButton", "Sprites/settingsMusicOn", {-90, 0}, {76, 76},
+                                    [&game] { game.SoundOnOff(2); });
+  kit::MakeButton(row, "shopButton", "Sprites/UI/Buttons/shop", {0, 0}, {76, 76}, [&game] { game.Shop(0); });
+  kit::MakeButton(row, "infoButton", "Sprites/UI/Buttons/info", {90, 0}, {76, 76}, [&game] { game.Info(); });
+  kit::MakeButton(row, "quitButton", "Sprites/UI/Buttons/quit", {180, 0}, {76, 76}, [&game] { game.Quit(); });
+  AddBackKey(panelMain, game);
 }
 
-Button& MakeButton(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-  SceneObject& object = parent.CreateChild(name);
-  object.Transform().sizeDelta = size;
-  object.Transform().localPosition = {position.x, position.y, 0};
-  Image& image = object.AddComponent<Image>();
-  Button& button = object.AddComponent<Button>();
-  button.targetGraphic = &image;
-  return button;
+void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHint) {
+  kit::MakeImage(panelHint, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.35f};
+  SceneObject& papyrus = kit::Node(panelHint, "papyrus", {0, 40}, {440, 420});
+  kit::MakeImage(papyrus, GameManager::HAS_HINTS ? "Sprites/papirus" : "Sprites/papirusNoHints");
+  kit::MakeLabel(papyrus, "wellDone", "5/5", {0, 120}, {300, 80}, 54, kInk);
+  for (int i = 0; i < 3; ++i) kit::MakeImage(papyrus, "star" + std::to_string(i + 1), "Sprites/UI/star", {-80.0f + 80 * i, 30}, {70, 70});
+  kit::MakeCaptionButton(papyrus, "nextLevel", "Sprites/UI/buttonWideGreen", "Next", {0, -120}, {220, 84}, 38,
+                         [&game] { game.Next(); });
+
+  // Fireworks behind the papyrus.
+  SceneObject& fireworks = kit::Node(panelHint, "fireworks", {0, 260}, {10, 10});
+  ParticleSystem& burst = fireworks.AddComponent<ParticleSystem>();
+  if (auto sprite = kit::LoadSprite("Sprites/UI/firework")) burst.picture = sprite->picture;
+  burst.additive = true;
+  burst.duration = 1.6f;
+  burst.rateOverTime = 0;
+  burst.bursts = {{0.0f, 40}, {0.8f, 40}};
+  burst.startLifetime = {0.8f, 1.4f};
+  burst.startSpeed = {80, 220};
+  burst.startSize = {14, 30};
+  burst.startColorMin = Color::FromBytes(255, 120, 90);
+  burst.startColorMax = Color::FromBytes(255, 230, 110);
+  burst.gravity = {0, -120};
+  burst.shape = ParticleShape::Circle;
+  burst.colorOverLifetime = ColorGradient::Between(Color::White(), Color{1, 1, 1, 0});
+
+  // The guide character cheers at the side.
+  SceneObject& character = kit::Node(panelHint, "character", {150, -250}, {160, 300});
+  SkeletonAnimation& skeleton = character.AddComponent<SkeletonAnimation>();
+  skeleton.SetSkeletonData(SkeletonData::LoadFromResourceRoot(
+      PackagedResources::Instance().Root(),
+      [](const std::string& path) { return PackagedResources::Instance().LoadPicture(path); }));
+  skeleton.material = game.girlMaterial;
+  skeleton.SetAnimation(0, "Idle", true);
+  CharacterAnim& anim = character.AddComponent<CharacterAnim>();
+  anim.sGraphics = &skeleton;
+  game.cController = &anim;
+  (void)scene;
 }
 
-// The twenty effect clips in the order of the sound numbers.
-constexpr const char* kEffectClips[SoundManager::kSoundCount] = {
-    "Sounds/sfx00_achievement_unlocked", "Sounds/sfx01_back_button",  "Sounds/sfx02_correct_choice",
-    "Sounds/sfx03_hint_button",          "Sounds/sfx04_incorrect_choice", "Sounds/sfx05_info_button",
-    "Sounds/sfx06_button_selection",     "Sounds/sfx07_level_completed", "Sounds/sfx08_play_button",
-    "Sounds/sfx09_shop_button",          "Sounds/sfx10_zoom_in",      "Sounds/sfx11_zoom_out",
-    "Sounds/sfx12_background_ui",        "Sounds/sfx13_background_game", "Sounds/sfx14_book_open",
-    "Sounds/sfx15_book_close",           "Sounds/sfx16_book_turn",    "Sounds/sfx17_book_flipping",
-    "Sounds/sfx18_camera_flash",         "Sounds/sfx19_tv_noise",
-};
+SceneObject& BuildLoadMask(SceneObject& canvas, GameManager& game) {
+  SceneObject& mask = kit::Panel(canvas, "loadMask", false);
+  Image& cover = kit::MakeImage(mask, "Sprites/UI/menuBackground");
+  cover.color = {1, 1, 1, 0};
+  cover.raycastTarget = true;  // nothing behind is tapped while loading
+  auto clip = std::make_shared<AnimationClip>("LoadMask", 0.7f);
+  clip->AddCurve("", AnimatedProperty::ColorA, {{0, 0}, {0.25f, 1}, {0.45f, 1}, {0.7f, 0}});
+  clip->AddEvent(0.3f, LoadLevelDelayed::kLoadEvent).AddEvent(0.7f, LoadLevelDelayed::kCloseEvent);
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Idle");
+  controller->AddState("LoadMask", clip);
+  controller->SetDefaultState("Idle");
+  Animator& animator = mask.AddComponent<Animator>(controller);
+  LoadLevelDelayed& loader = mask.AddComponent<LoadLevelDelayed>();
+  loader.gManager = &game;
+  loader.anim = &animator;
+  return mask;
+}
 
 }  // namespace
 
 GameSceneControllers BuildGameScene(Scene& scene) {
   GameSceneControllers controllers;
 
-  SceneObject& canvasObject = scene.CreateObject("Canvas");
-  canvasObject.AddComponent<Canvas>();
-  controllers.canvas = &canvasObject;
+  SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>().FitToScreen(static_cast<int>(Camera::ScreenSize().x),
+                                             static_cast<int>(Camera::ScreenSize().y));
+  controllers.canvas = &canvas;
 
   // Controllers' objects. The game controller shares its object with the localization.
   SceneObject& gameObject = scene.CreateObject("GameManager");
@@ -98,57 +199,98 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   SceneObject& bookObject = scene.CreateObject("Book");
   packageManager.fbPage = &bookObject.AddComponent<FillBookPage>();
 
-  // Panels.
-  SceneObject& canvas = canvasObject;
-  SceneObject& panelMain = Panel(canvas, "panelMain", true);
-  SceneObject& panelGame = Panel(canvas, "panelGame", false);
+  // Panels, back to front.
+  SceneObject& panelMain = kit::Panel(canvas, "panelMain", true, "PanelMain");
+  SceneObject& panelGame = kit::Panel(canvas, "panelGame", false, "PanelGame");
   game.panelMain = &panelMain;
   game.panelGame = &panelGame;
-  game.panelStartOver = &Panel(canvas, "panelStartOver", false);
-  game.panelConfirmQuit = &Panel(canvas, "panelConfirmQuit", false);
-  game.panelShop = &Panel(canvas, "panelShop", false);
-  game.panelInfo = &Panel(canvas, "panelInfo", false);
-  game.panelMenuThumbs = &Panel(canvas, "panelMenuThumbs", false);
-  game.panelFlags = &Panel(canvas, "panelFlags", false);
-  game.panelHint = &Panel(canvas, "panelHint", false);
-  game.panelSettings = &Panel(canvas, "panelSettings", false);
-  game.panelDownload = &Panel(canvas, "panelDownload", false);
-  game.panelDownloadDefault = &Panel(canvas, "panelDownloadDefault", false);
-  game.achiAward = &Panel(canvas, "achiAward", false);
-  game.welcomeScreen = &Panel(canvas, "welcomeScreen", false);
-  game.bookIntro = &Panel(canvas, "bookIntro", false);
-  game.downloadDialog = &Panel(canvas, "downloadDialog", false);
-  game.loadMask = &Panel(canvas, "loadMask", false);
-  game.panelRateBox = &Panel(canvas, "panelRateBox", false);
-  game.panelRateBoxStart = &Panel(canvas, "panelRateBoxStart", false);
-  game.infoButtons = &game.panelInfo->CreateChild("infoButtons");
-  game.infoHelpAnim = &game.panelInfo->CreateChild("infoHelpAnim");
-  game.achiAwardText = &Label(*game.achiAward, "achiAwardText", {0, 0}, {200, 60});
+  BuildMainMenu(game, panelMain);
 
-  // Main menu.
-  SceneObject& startImageObject = panelMain.CreateChild("startImage");
-  startImageObject.Transform().sizeDelta = {480, 800};
-  game.startImage = &startImageObject.AddComponent<PictureElement>();
-  game.coinsStart = &Label(panelMain, "coinsStart", {160, 470}, {120, 50});
-  game.soundButton = &MakeButton(panelMain, "soundButton", {-170, -440}, {80, 80});
-  game.sfxButton = &MakeButton(panelMain, "sfxButton", {-80, -440}, {80, 80});
-  game.coinsInfo = &Label(*game.panelInfo, "coinsInfo", {160, 470}, {120, 50});
-  game.coinsShop = &Label(*game.panelShop, "coinsShop", {160, 470}, {120, 50});
-  game.coinsLevels = &Label(*game.panelMenuThumbs, "coinsLevels", {160, 470}, {120, 50});
-  game.coinsFlags = &Label(*game.panelFlags, "coinsFlags", {160, 470}, {120, 50});
-  game.startOverButton = &MakeButton(*game.panelInfo, "startOverButton", {0, -300}, {240, 80});
-  game.watchAdButton = &MakeButton(*game.panelShop, "watchAdButton", {0, 0}, {240, 120});
-  game.reward = &Label(*game.panelShop, "reward", {0, 90}, {160, 50});
+  kit::MakeImage(panelGame, "background", "Sprites/UI/levelBackground", {0, 0}, {560, 1220});
+  AddBackKey(panelGame, game);
+  PanelGameUnloader& tunes = panelGame.AddComponent<PanelGameUnloader>();
+  tunes.aSource = &music;
+  tunes.clipUI = music.clip;
+  tunes.clipGame = AudioClips::Load("Sounds/music_game");
+  BuildLevelScreen(scene, game, panelGame);
 
-  // Level screen.
-  game.coinsGame = &Label(panelGame, "coinsGame", {160, 470}, {120, 50});
-  game.helpCountText = &Label(panelGame, "helpCountText", {200, -460}, {60, 40});
-  game.currentLevelText = &Label(panelGame, "currentLevelText", {0, 470}, {120, 50});
-  game.levelText = &Label(panelGame, "levelText", {-160, 470}, {120, 50});
-  game.hintOnOffButton = &MakeButton(panelGame, "hintOnOffButton", {-200, -460}, {70, 70});
-  game.smallMenuButton = &MakeButton(panelGame, "smallMenuButton", {-120, -460}, {70, 70});
-  game.nextButton = &MakeButton(panelGame, "nextButton", {120, -460}, {70, 70});
-  game.coinsButton = &MakeButton(panelGame, "coinsButton", {200, -460}, {70, 70});
+  game.panelMenuThumbs = &kit::Panel(canvas, "panelMenuThumbs", false, "PanelThumbs");
+  game.panelSettings = &kit::Panel(canvas, "panelSettings", false, "PanelOptions");
+  game.panelFlags = &kit::Panel(canvas, "panelFlags", false, "PanelFlags");
+  game.panelDownload = &kit::Panel(canvas, "panelDownload", false, "PanelDownload");
+  game.panelDownloadDefault = &kit::Panel(canvas, "panelDownloadDefault", false, "PanelDownloadDefault");
+  game.coinsLevels = &kit::MakeLabel(*game.panelMenuThumbs, "coinsLevels", "0", {180, 470}, {100, 50}, 28);
+  game.coinsFlags = &kit::MakeLabel(*game.panelFlags, "coinsFlags", "0", {180, 470}, {100, 50}, 28);
+
+  // Info panel with its start-over button.
+  SceneObject& panelInfo = kit::Panel(canvas, "panelInfo", false, "PanelInfo");
+  game.panelInfo = &panelInfo;
+  kit::MakeImage(panelInfo, "background", "Sprites/UI/menuBackground", {0, 0}, {560, 1220});
+  kit::MakeImage(panelInfo, "infoMask", "Sprites/infoMask", {0, 60}, {440, 640});
+  kit::MakeImage(panelInfo, "infoHelp", "Sprites/infoHelp", {0, 90}, {400, 480});
+  game.coinsInfo = &kit::MakeLabel(panelInfo, "coinsInfo", "0", {180, 470}, {100, 50}, 28, kCream);
+  SceneObject& infoButtons = kit::Node(panelInfo, "infoButtons", {0, -360}, {460, 100});
+  game.infoButtons = &infoButtons;
+  kit::MakeButton(infoButtons, "backButton", "Sprites/UI/Buttons/back", {-150, 0}, {80, 80},
+                  [&game] { game.BackFromInfo(); });
+  game.startOverButton = &kit::MakeCaptionButton(infoButtons, "startOverButton", "Sprites/UI/buttonWide", "Start over",
+                                                 {60, 0}, {240, 80}, 28, [&game] { game.StartOver(); });
+  game.infoHelpAnim = &kit::Node(panelInfo, "infoHelpAnim", {0, 0}, {10, 10});
+  AddBackKey(panelInfo, game);
+
+  // Shop: the coin balance and the watch-video button, hidden until a video is loaded.
+  SceneObject& panelShop = kit::Panel(canvas, "panelShop", false, "PanelShop");
+  game.panelShop = &panelShop;
+  kit::MakeImage(panelShop, "shopMask", "Sprites/shopMask", {0, 0}, {560, 1220});
+  SceneObject& shopBox = kit::Node(panelShop, "box", {0, 40}, {420, 420});
+  kit::MakeImage(shopBox, "Sprites/UI/dialog");
+  kit::MakeImage(shopBox, "coinPile", "Sprites/UI/coinPile", {0, 80}, {160, 120});
+  game.coinsShop = &kit::MakeLabel(shopBox, "coinsShop", "0", {0, -10}, {200, 60}, 44, kInk);
+  game.watchAdButton = &kit::MakeButton(shopBox, "watchAdButton", "Sprites/shopVideoButton", {0, -110}, {240, 90},
+                                        [&game] { game.ShowAdRewardVideo(); });
+  game.watchAdButton->Object().SetActive(false);
+  game.reward = &kit::MakeLabel(game.watchAdButton->Object(), "reward", "+5", {60, 0}, {80, 50}, 28, kCream);
+  kit::MakeButton(panelShop, "backButton", "Sprites/UI/Buttons/back", {-180, -400}, {80, 80},
+                  [&game] { game.BackFromShop(); });
+  AddBackKey(panelShop, game);
+
+  game.panelConfirmQuit = &BuildQuestion(canvas, "panelConfirmQuit", "PanelQuit", "Leave the game?",
+                                         [&game] { game.QuitConfirmed(); }, [&game] { game.QuitCanceled(); }, game);
+  game.panelStartOver = &BuildQuestion(canvas, "panelStartOver", "PanelStartOver",
+                                       "Start over? Your progress will be lost.", [&game] { game.YesConfirm(); },
+                                       [&game] { game.NoConfirm(); }, game);
+
+  SceneObject& panelHint = kit::Panel(canvas, "panelHint", false);
+  game.panelHint = &panelHint;
+  BuildCompletionPanel(scene, game, panelHint);
+
+  // Award popup.
+  SceneObject& award = kit::Panel(canvas, "achiAward", false);
+  game.achiAward = &award;
+  SceneObject& awardBox = kit::Node(award, "popup", {0, 120}, {320, 220});
+  kit::MakeImage(awardBox, "Sprites/UI/awardPopup");
+  game.achiAwardText = &kit::MakeLabel(awardBox, "achiAwardText", "+10", {0, -20}, {200, 70}, 48, kInk);
+  AchiAwardHelper& awardHelper = award.AddComponent<AchiAwardHelper>();
+  awardHelper.parent = &award;
+  SceneObject& awardSound = award.CreateChild("achiAudio");
+  AudioSource& awardAudio = awardSound.AddComponent<AudioSource>();
+  awardAudio.clip = AudioClips::Load("Sounds/award");
+  awardHelper.achiAudio = &awardAudio;
+
+  // Message panels: their typed-out texts come with the localized messages.
+  game.welcomeScreen = &kit::Panel(canvas, "welcomeScreen", false);
+  SceneObject& welcomeBox = kit::Node(*game.welcomeScreen, "box", {0, 0}, {440, 420});
+  kit::MakeImage(welcomeBox, "Sprites/UI/dialog");
+  kit::MakeLabel(welcomeBox, "welcomeText", "Welcome! Find the five differences and tap them.", {0, 40},
+                 {360, 240}, 30, kInk);
+  kit::MakeCaptionButton(welcomeBox, "okButton", "Sprites/UI/buttonWideGreen", "OK", {0, -140}, {180, 70}, 30,
+                         [&game] { game.welcomeScreen->SetActive(false); });
+  game.bookIntro = &kit::Panel(canvas, "bookIntro", false);
+  game.downloadDialog = &kit::Panel(canvas, "downloadDialog", false);
+  game.panelRateBox = &kit::Panel(canvas, "panelRateBox", false);
+  game.panelRateBoxStart = &kit::Panel(canvas, "panelRateBoxStart", false);
+
+  game.loadMask = &BuildLoadMask(canvas, game);
 
   controllers.gameManager = &game;
   controllers.packageManager = &packageManager;

@@ -1,0 +1,92 @@
+#include "game/dismiss_dialog.h"
+
+#include "game/game_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/device/input.h"
+#include "platform/ui/button.h"
+
+namespace glimmer {
+
+namespace {
+bool Shown(const SceneObject* panel) { return panel && panel->ActiveInHierarchy(); }
+}  // namespace
+
+void DismissDialog::OnFirstFrame() {
+  if (!gManager) gManager = GameManager::instance;
+}
+
+void DismissDialog::OnFrame() {
+  if (Input::BackKeyPressed()) HandleBackKey();
+}
+
+bool DismissDialog::HandleBackKey() {
+  GameManager* g = gManager ? gManager : GameManager::instance;
+  if (!g) return false;
+  const std::string& tag = Object().Tag();
+  if (tag == "PanelDownload" && g->panelDownloadBackButton && g->panelDownloadBackButton->Interactable()) {
+    g->BackFromDownload();
+    return true;
+  }
+  if (tag == "PanelDownloadDefault") {
+    g->BackFromDownloadDefault();
+    return true;
+  }
+  if (tag == "PanelFlags") {
+    g->BackFromPanelFlags();
+    return true;
+  }
+  if (tag == "PanelShop") {
+    g->BackFromShop();
+    return true;
+  }
+  if (tag == "PanelInfo" && !Shown(g->panelStartOver)) {
+    g->BackFromInfo();
+    return true;
+  }
+  if (tag == "PanelGame" && !Shown(g->panelRateBox)) {
+    g->BackFromGameScreen();
+    return true;
+  }
+  if (Shown(g->panelRateBox)) {
+    g->CloseRateBox();
+    return true;
+  }
+  if (tag == "PanelMain" && !Shown(g->panelRateBoxStart) && !Shown(g->welcomeScreen)) {
+    g->Quit();
+    return true;
+  }
+  if (Shown(g->welcomeScreen)) {
+    g->welcomeScreen->SetActive(false);
+    return true;
+  }
+  if (Shown(g->panelRateBoxStart)) {
+    g->CloseRateBoxStart();
+    return true;
+  }
+  if (tag == "PanelQuit") {
+    g->QuitCanceled();
+    return true;
+  }
+  if (tag == "PanelStartOver") {
+    g->NoConfirm();
+    return true;
+  }
+  if (tag == "PanelThumbs") {
+    g->BackFromMenuThumbs();
+    return true;
+  }
+  if (tag == "PanelOptions" && !Shown(g->bookIntro) && !Shown(g->downloadDialog)) {
+    return false;  // leaving the book belongs to the book's navigation
+  }
+  if (Shown(g->downloadDialog)) {
+    g->DownloadNo();
+    return true;
+  }
+  if (Shown(g->bookIntro)) {
+    g->bookIntro->SetActive(false);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace glimmer

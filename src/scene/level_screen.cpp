@@ -1,0 +1,265 @@
+#include "scene/level_screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/game_manager.h"
+#include "game/cursor.h"
+#include "game/pinch_zoom.h"
+#include "platform/anim/particle_system.h"
+#include "platform/core/scene.h"
+#include "platform/device/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/picture_element.h"
+#include "platform/ui/pointer_click_handler.h"
+#include "scene/found_marker_view.h"
+#include "scene/scene_kit.h"
+#include "scene/show_with_panel.h"
+
+namespace glimmer {
+
+namespace {
+
+constexpr int kOriginalLayer = 8;
+constexpr int kDifferenceLayer = 9;
+
+// Where the two pictures sit on the screen, in screen pixels. The changed picture's band
+// starts 77.5 picture rows (scaled) above the safe area's bottom, as the tap formulas assume;
+// one world unit is one screen pixel in both cameras.
+struct PictureLayout {
+  float width = 0;        // = screen width
+  float height = 0;       // drawn height of a 350-row picture
+  float diffBottom = 0;   // screen y of the changed picture's lower edge
+  float orgBottom = 0;    // screen y of the original picture's lower edge
+};
+
+PictureLayout ComputeLayout() {
+  const float screenWidth = static_cast<float>(Screen::width());
+  const Rect safe = Screen::safeArea();
+  PictureLayout layout;
+  layout.width = screenWidth;
+  // Undistorted where the screen allows; squeezed a little on wide tablets.
+  layout.height = std::min(350.0f * screenWidth / 480.0f, safe.height * 0.41f);
+  const float ratio = layout.height / 350.0f;
+  layout.diffBottom = safe.y + 77.5f * ratio;
+  layout.orgBottom = layout.diffBottom + layout.height + 0.012f * safe.height;
+  return layout;
+}
+
+struct PictureWorld {
+  SceneObject* root = nullptr;
+  SceneObject* container = nullptr;   // panned
+  SceneObject* scaled = nullptr;      // zoomed
+  PictureElement* picture = nullptr;  // the picture; targets and markers are its children
+  Camera* camera = nullptr;
+};
+
+PictureWorld BuildWorld(Scene& scene, const std::string& name, int layer, Vector2 worldOrigin, float viewportBottom,
+                        const PictureLayout& layout) {
+  PictureWorld world;
+  SceneObject& root = scene.CreateObject(name);
+  root.SetLayer(layer);
+  Canvas& canvas = root.AddComponent<Canvas>();
+  canvas.renderMode = Canvas::RenderMode::WorldSpace;
+  root.Transform().localPosition = {worldOrigin.x, worldOrigin.y, 0};
+  root.Transform().sizeDelta = {layout.width, layout.height};
+  world.root = &root;
+
+  SceneObject& background = kit::Node(root, "frame", {0, 0}, {layout.width, layout.height});
+  kit::MakeImage(background, "Sprites/UI/levelFrame");
+  SceneObject& container = kit::Node(root, name + "Position", {0, 0}, {layout.width, layout.height});
+  SceneObject& scaled = kit::Node(container, name + "Scale", {0, 0}, {layout.width, layout.height});
+  SceneObject& pictureObject = kit::Node(scaled, name + "Picture", {-layout.width / 2, -layout.height / 2},
+                                         {layout.width, layout.height});
+  pictureObject.Transform().pivot = {0, 0};
+  PictureElement& picture = pictureObject.AddComponent<PictureElement>();
+  picture.raycastTarget = true;
+  world.container = &container;
+  world.scaled = &scaled;
+  world.picture = &picture;
+
+  SceneObject& cameraObject = scene.CreateObject(name + "Camera");
+  cameraObject.Transform().localPosition = {worldOrigin.x, worldOrigin.y, -10};
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  const float screenHeight = static_cast<float>(Screen::height());
+  camera.viewport = {0, viewportBottom / screenHeight, 1, layout.height / screenHeight};
+  camera.orthographicSize = layout.height / 2;
+  camera.cullingMask = 1u << layer;
+  camera.depth = static_cast<float>(layer);
+  world.camera = &camera;
+  return world;
+}
+
+SceneObject& BuildSparkle(SceneObject& worldRoot, const std::string& name) {
+  SceneObject& effect = kit::Node(worldRoot, name, {0, 0}, {10, 10});
+  SceneObject& emitter = kit::Node(effect, "sparkle", {0, 0}, {10, 10});
+  ParticleSystem& particles = emitter.AddComponent<ParticleSystem>();
+  if (auto sprite = kit::LoadSprite("Sprites/UI/sparkle")) particles.picture = sprite->picture;
+  particles.additive = true;
+  particles.looping = false;
+  particles.playOnAwake = false;
+  particles.duration = 0.6f;
+  particles.rateOverTime = 0;
+  particles.bursts = {{0.0f, 28}};
+  particles.startLifetime = {0.5f, 0.9f};
+  particles.startSpeed = {60.0f, 180.0f};
+  particles.startSize = {18.0f, 42.0f};
+  particles.startColorMin = Color::FromBytes(255, 244, 180);
+  particles.startColorMax = Color::FromBytes(255, 210, 120);
+  particles.shape = ParticleShape::Circle;
+  particles.radius = 12;
+  particles.simulationSpace = ParticleSimulationSpace::World;
+  particles.colorOverLifetime = ColorGradient::Between(Color::White(), Color{1, 1, 1, 0});
+  effect.SetActive(false);
+  return effect;
+}
+
+// Tap target k over a picture: invisible, with a button that reports the find.
+SceneObject& BuildTarget(SceneObject& picture, const std::string& name, std::function<void()> onFound) {
+  SceneObject& target = kit::Node(picture, name, {0, 0}, {40, 40});
+  Image& hitArea = target.AddComponent<Image>();
+  hitArea.color = Color::Clear();
+  hitArea.raycastTarget = true;
+  Button& button = target.AddComponent<Button>();
+  button.targetGraphic = &hitArea;
+  button.colors.pressed = Color::White();
+  button.AddListener(std::move(onFound));
+  return target;
+}
+
+struct Marker {
+  SceneObject* circle = nullptr;
+  SceneObject* circleMask = nullptr;
+  RectTransform* ringTransform = nullptr;
+};
+
+Marker BuildMarker(SceneObject& picture, int k, const std::string& suffix) {
+  Marker marker;
+  SceneObject& circle = kit::Node(picture, "circle" + suffix, {0, 0}, {10, 10});
+  SceneObject& ringObject = kit::Node(circle, "ring", {0, 0}, {60, 60});
+  Image& ring = kit::MakeImage(ringObject, "Sprites/UI/circle");
+  FoundMarkerView& view = ringObject.AddComponent<FoundMarkerView>();
+  view.difference = k;
+  view.ring = &ring;
+  circle.SetActive(false);
+
+  SceneObject& copyObject = kit::Node(picture, "circleMask" + suffix, {0, 0}, {10, 10});
+  SceneObject& copyRing = kit::Node(copyObject, "ring", {0, 0}, {60, 60});
+  Image& copy = kit::MakeImage(copyRing, "Sprites/UI/circle");
+  FoundMarkerView& follower = copyObject.AddComponent<FoundMarkerView>();
+  follower.difference = k;
+  follower.ring = &copy;
+  follower.follow = &circle;
+  follower.followRing = &ring;
+  copyObject.SetActive(false);
+
+  marker.circle = &circle;
+  marker.circleMask = &copyObject;
+  marker.ringTransform = &ringObject.Transform();
+  return marker;
+}
+
+}  // namespace
+
+PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelGame) {
+  const PictureLayout layout = ComputeLayout();
+  PictureWorld original = BuildWorld(scene, "original", kOriginalLayer, {0, 20000}, layout.orgBottom, layout);
+  PictureWorld difference = BuildWorld(scene, "difference", kDifferenceLayer, {0, 0}, layout.diffBottom, layout);
+  game.orgCamera = original.camera;
+  game.diffCamera = difference.camera;
+  game.imageOriginal = original.picture;
+  game.imageDifference = difference.picture;
+  game.diffImage = difference.picture;
+
+  // A tap on a picture beside the targets is a wrong tap.
+  for (PictureElement* picture : {original.picture, difference.picture}) {
+    PointerClickRelay& relay = picture->Object().AddComponent<PointerClickRelay>();
+    relay.onClick = [&game](Vector2) { game.NotDifference(); };
+  }
+
+  for (int k = 1; k <= 5; ++k) {
+    const std::string n = std::to_string(k);
+    const std::string nn = n + n;
+    SceneObject& org = BuildTarget(original.picture->Object(), "orgButton" + n, [&game, k] { game.DiffFound(k); });
+    SceneObject& diff =
+        BuildTarget(difference.picture->Object(), "diffButton" + n, [&game, k] { game.DiffFound(k); });
+    game.orgButton[k - 1] = &org;
+    game.orgButtonRectTransform[k - 1] = &org.Transform();
+    game.diffButton[k - 1] = &diff;
+    game.diffButtonRectTransform[k - 1] = &diff.Transform();
+
+    const Marker lower = BuildMarker(difference.picture->Object(), k, n);
+    game.circle[k - 1] = lower.circle;
+    game.circleMask[k - 1] = lower.circleMask;
+    game.circleMaskRectTransform[k - 1] = lower.ringTransform;
+    const Marker upper = BuildMarker(original.picture->Object(), k, nn);
+    game.circleUpper[k - 1] = upper.circle;
+    game.circleMaskUpper[k - 1] = upper.circleMask;
+    game.circleMaskRectTransformUpper[k - 1] = upper.ringTransform;
+  }
+  game.circleMaskSprite = kit::LoadSprite("Sprites/UI/circle");
+
+  // The magnifier lies on the changed picture, over a target.
+  Image& magnifier = kit::MakeImage(difference.picture->Object(), "magnifierGlass", "Sprites/UI/magnifier", {0, 0},
+                                    {80, 80});
+  magnifier.Object().SetActive(false);
+  game.magnifierGlass = &magnifier;
+
+  game.magicEffectOrg = &BuildSparkle(*original.root, "magicEffectOrg");
+  game.magicEffectDiff = &BuildSparkle(*difference.root, "magicEffectDiff");
+
+  // The worlds and cameras exist on screen only with the level screen.
+  ShowWithPanel& toggle = panelGame.AddComponent<ShowWithPanel>();
+  for (SceneObject* object : {original.root, difference.root, &original.camera->Object(), &difference.camera->Object()}) {
+    toggle.objects.push_back(object);
+    object->SetActive(false);
+  }
+
+  // Bars above and below the pictures, in canvas units.
+  SceneObject& top = kit::Anchored(panelGame, "topBar", {0.5f, 1}, {0, -44}, {470, 84});
+  kit::MakeImage(top, "Sprites/UI/banner");
+  game.smallMenuButton = &kit::MakeButton(top, "smallMenuButton", "Sprites/UI/Buttons/home", {-200, 0}, {64, 64},
+                                          [&game] { game.ShowMenu(); });
+  game.levelText = &kit::MakeLabel(top, "levelText", "1", {-118, 0}, {80, 50}, 30);
+  game.currentLevelText = &kit::MakeLabel(top, "currentLevelText", "0/5", {-35, 0}, {80, 50}, 30);
+  game.star1 = &kit::MakeImage(top, "star1", "Sprites/UI/star", {30, 0}, {40, 40});
+  game.star2 = &kit::MakeImage(top, "star2", "Sprites/UI/star", {72, 0}, {40, 40});
+  game.star3 = &kit::MakeImage(top, "star3", "Sprites/UI/star", {114, 0}, {40, 40});
+  game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {168, 0}, {44, 44},
+                                      [&game] { game.Shop(4); });
+  game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {208, 0}, {50, 44}, 26);
+
+  SceneObject& bottom = kit::Anchored(panelGame, "bottomBar", {0.5f, 0}, {0, 44}, {470, 84});
+  kit::MakeImage(bottom, "Sprites/UI/banner");
+  kit::MakeButton(bottom, "backButton", "Sprites/UI/Buttons/previous", {-196, 0}, {64, 64}, [&game] { game.Back(); });
+  game.hintOnOffButton = &kit::MakeButton(bottom, "hintOnOffButton", "Sprites/UI/Buttons/circlesOn", {-100, 0},
+                                          {64, 64}, [&game] { game.OnOffUpCircles(); });
+  game.hintOn = kit::LoadSprite("Sprites/UI/Buttons/circlesOn");
+  game.hintOff = kit::LoadSprite("Sprites/UI/Buttons/circlesOff");
+  kit::MakeButton(bottom, "hintButton", "Sprites/UI/Buttons/hint", {0, 0}, {72, 72}, [&game] { game.Help(); });
+  game.helpCountText = &kit::MakeLabel(bottom, "helpCountText", "0", {30, -26}, {40, 28}, 20);
+  Button& zoomButton = kit::MakeButton(bottom, "zoomButton", "Sprites/zoomIn", {100, 0}, {64, 64}, nullptr);
+  game.nextButton = &kit::MakeButton(bottom, "nextButton", "Sprites/UI/Buttons/next", {196, 0}, {64, 64},
+                                     [&game] { game.Next(); });
+
+  // Zoom and pan move and scale both pictures together.
+  SceneObject& zoomObject = panelGame.CreateChild("PinchZoom");
+  PinchZoom& zoom = zoomObject.AddComponent<PinchZoom>();
+  zoom.originalPosition = original.container;
+  zoom.originalRectTransform = &original.scaled->Transform();
+  zoom.differencePosition = difference.container;
+  zoom.differenceRectTransform = &difference.scaled->Transform();
+  zoom.zoomButton = &zoomButton;
+  zoomButton.AddListener([&zoom] { zoom.ZoomButton(); });
+  SceneObject& cursorObject = kit::Node(panelGame, "cursor", {0, 0}, {90, 90});
+  kit::MakeImage(cursorObject, "Sprites/UI/Buttons/thumbs");
+  cursorObject.AddComponent<Cursor>();
+  cursorObject.SetActive(false);
+  zoom.cursor = &cursorObject;
+  return zoom;
+}
+
+}  // namespace glimmer

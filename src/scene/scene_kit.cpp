@@ -1,0 +1,86 @@
+#include "scene/scene_kit.h"
+
+#include "platform/assets/packaged_resources.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/picture_element.h"
+
+namespace glimmer::kit {
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
+  if (path.empty()) return nullptr;
+  return Sprite::FromPicture(PackagedResources::Instance().LoadPicture(path));
+}
+
+SceneObject& Node(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+  SceneObject& object = parent.CreateChild(name);
+  object.SetLayer(parent.Layer());
+  object.Transform().localPosition = {position.x, position.y, 0};
+  object.Transform().sizeDelta = size;
+  return object;
+}
+
+SceneObject& Panel(SceneObject& parent, const std::string& name, bool shown, const std::string& tag) {
+  SceneObject& panel = parent.CreateChild(name);
+  panel.SetLayer(parent.Layer());
+  panel.Transform().Stretch();
+  panel.SetActive(shown);
+  if (!tag.empty()) panel.SetTag(tag);
+  return panel;
+}
+
+SceneObject& Anchored(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 offset, Vector2 size) {
+  SceneObject& object = parent.CreateChild(name);
+  object.SetLayer(parent.Layer());
+  const Rect r = parent.Transform().LocalRect();
+  object.Transform().localPosition = {r.x + r.width * anchor.x + offset.x, r.y + r.height * anchor.y + offset.y, 0};
+  object.Transform().sizeDelta = size;
+  return object;
+}
+
+Image& MakeImage(SceneObject& object, const std::string& sprite) {
+  Image& image = object.AddComponent<Image>();
+  image.sprite = LoadSprite(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+Image& MakeImage(SceneObject& parent, const std::string& name, const std::string& sprite, Vector2 position,
+                 Vector2 size) {
+  return MakeImage(Node(parent, name, position, size), sprite);
+}
+
+TextLabel& MakeLabel(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
+                     Vector2 size, int fontSize, Color color, TextAnchor alignment) {
+  SceneObject& object = Node(parent, name, position, size);
+  TextLabel& label = object.AddComponent<TextLabel>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = alignment;
+  return label;
+}
+
+Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& sprite, Vector2 position,
+                   Vector2 size, std::function<void()> onClick) {
+  SceneObject& object = Node(parent, name, position, size);
+  Image& image = MakeImage(object, sprite);
+  image.raycastTarget = true;
+  Button& button = object.AddComponent<Button>();
+  button.targetGraphic = &image;
+  if (onClick) button.AddListener(std::move(onClick));
+  return button;
+}
+
+Button& MakeCaptionButton(SceneObject& parent, const std::string& name, const std::string& sprite,
+                          const std::string& caption, Vector2 position, Vector2 size, int fontSize,
+                          std::function<void()> onClick, TextLabel** captionOut) {
+  Button& button = MakeButton(parent, name, sprite, position, size, std::move(onClick));
+  TextLabel& label = MakeLabel(button.Object(), "caption", caption, {0, 2}, {size.x - 24, size.y - 16}, fontSize,
+                               Color::FromBytes(255, 248, 230));
+  if (captionOut) *captionOut = &label;
+  return button;
+}
+
+}  // namespace glimmer::kit

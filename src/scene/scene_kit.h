@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/math_types.h"
+#include "platform/ui/text_label.h"
+
+namespace glimmer {
+
+class SceneObject;
+class Image;
+class Button;
+class PictureElement;
+struct Sprite;
+
+// Small builders for the scene's objects. Positions are local positions (from the parent's
+// pivot) in canvas units; sprites are packaged picture paths.
+namespace kit {
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& path);
+
+SceneObject& Node(SceneObject& parent, const std::string& name, Vector2 position = {}, Vector2 size = {100, 100});
+SceneObject& Panel(SceneObject& parent, const std::string& name, bool shown, const std::string& tag = "");
+// A child anchored to one edge of its parent: anchorY 1 the top, 0 the bottom, 0.5 the middle.
+SceneObject& Anchored(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 offset, Vector2 size);
+Image& MakeImage(SceneObject& parent, const std::string& name, const std::string& sprite, Vector2 position,
+                 Vector2 size);
+Image& MakeImage(SceneObject& object, const std::string& sprite);
+TextLabel& MakeLabel(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
+                     Vector2 size, int fontSize, Color color = Color::FromBytes(74, 46, 24),
+                     TextAnchor alignment = TextAnchor::MiddleCenter);
+Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& sprite, Vector2 position,
+                   Vector2 size, std::function<void()> onClick);
+// A button with a caption label as its child.
+Button& MakeCaptionButton(SceneObject& parent, const std::string& name, const std::string& sprite,
+                          const std::string& caption, Vector2 position, Vector2 size, int fontSize,
+                          std::function<void()> onClick, TextLabel** captionOut = nullptr);
+
+}  // namespace kit
+}  // namespace glimmer
