@@ -3,8 +3,10 @@
 #include "book/fill_book_page.h"
 #include "game/game_manager.h"
 #include "game/level_description.h"
+#include "localization/flags_values.h"
 #include "localization/localization.h"
 #include "packages/package_names.h"
+#include "platform/assets/bundle_load_request.h"
 #include "platform/assets/content_bundle.h"
 #include "platform/assets/packaged_resources.h"
 #include "platform/core/app_paths.h"
@@ -13,6 +15,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/material.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "services/firebase_manager.h"
 
@@ -63,11 +66,16 @@ void PackageManager::SetPackage(int setForAsset, bool start) {
   if (!myPictureBundle && ACTIVE_PACKAGE != 0) {
     if (start) {
       LoadBundle(packages[ACTIVE_PACKAGE]);
+      if (!myPictureBundle) {
+        // A downloaded package whose bundle cannot be opened would leave no playable level:
+        // play the first package instead. Every progress key stays; the folder stays too.
+        Log::Warning("package ", packages[ACTIVE_PACKAGE],
+                     " cannot be opened; the first package is played instead, its progress is kept");
+        SetPackage(0, true);
+        return;
+      }
     } else {
-      // The deferred opening belongs to the download panel.
-      localPath = (PackageNames::PackageFolder(AppPaths::PersistentDataPath(), packages[ACTIVE_PACKAGE]) /
-                   PackageNames::PictureBundleFileName(packages[ACTIVE_PACKAGE]))
-                      .string();
+      LoadBundleAsync(packages[ACTIVE_PACKAGE]);
     }
   }
   // 5.
@@ -100,6 +108,31 @@ void PackageManager::LoadBundle(const std::string& packageName) {
   }
   if (textLoading) textLoading->text = "Failed to load!";
   Log::Error("failed to load the picture bundle ", localPath, ": ", error);
+}
+
+void PackageManager::LoadBundleAsync(const std::string& packageName) {
+  if (backButton) backButton->SetInteractable(false);
+  localPath = (PackageNames::PackageFolder(AppPaths::PersistentDataPath(), packageName) /
+               PackageNames::PictureBundleFileName(packageName))
+                  .string();
+  if (textIndicator) textIndicator->text = "0";
+  const std::string loading = messages.size() > 2 ? messages[2] : "";
+  if (textLoading) {
+    textLoading->text = FlagsValues::IsRightToLeft(Localization::selectedLanguage) ? "..." + loading : loading + "...";
+  }
+  if (!myPictureBundle) LoadBandleAsync(localPath);
+}
+
+void PackageManager::LoadBandleAsync(const std::string& path) { StartRoutine(OpenPictureBundle(path)); }
+
+Routine PackageManager::OpenPictureBundle(std::string path) {
+  std::shared_ptr<BundleLoadRequest> request = ContentBundle::OpenAsync(path);
+  co_await WaitFor(std::shared_ptr<const AsyncOperation>(request));
+  myPictureBundle = request->TakeResult();
+  if (!myPictureBundle) {
+    if (textLoading) textLoading->text = "Failed to load!";
+    Log::Error("failed to load the picture bundle ", path, ": ", request->Error());
+  }
 }
 
 void PackageManager::ActivatePackage() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace glimmer {
 
@@ -58,12 +59,16 @@ class PackageManager : public Component {
   void ActivatePackage();
   void SetAndSaveActivePackage();
   void LoadBundle(const std::string& packageName);
+  void LoadBundleAsync(const std::string& packageName);
+  // Opens the picture bundle asynchronously; nothing is activated here.
+  void LoadBandleAsync(const std::string& localPath);
   void LoadCoordinatesFromBundle(const std::string& packageName);
   void LoadHints(const std::string& packageName, const std::string& languageCode);
   // Copies the double picture (480 wide) or the thumbnail (182 wide) block of a bundle picture.
   void LoadAsset(const std::string& imageName, Picture& toTexture);
 
  private:
+  Routine OpenPictureBundle(std::string path);
   // Opens the text bundle, copies one text asset out and closes it again; false when it fails.
   bool ReadFromTextBundle(const std::string& packageName, const std::string& assetName, std::string& out);
   void ShowPackageTitle();
