@@ -1,0 +1,576 @@
+#include "platform/sdl/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/mesh_renderer.h"
+#include "platform/ui/picture_element.h"
+#include "platform/ui/quad_source.h"
+#include "platform/ui/render_plan.h"
+#include "platform/ui/text_label.h"
+
+namespace glimmer {
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+bool NearlyIntegral(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+void CollectButtons(const SceneObject& object, std::unordered_map<const Graphic*, const Button*>& out) {
+  if (!object.ActiveSelf()) return;
+  for (const auto& component : object.Components()) {
+    if (auto* button = dynamic_cast<const Button*>(component.get()); button && button->Enabled() && button->targetGraphic) {
+      out.emplace(button->targetGraphic, button);
+    }
+  }
+  for (const auto& child : object.Children()) CollectButtons(*child, out);
+}
+
+// The scale a transform applies to lengths (exact for uniform scale, a mean otherwise).
+float LinearScale(const Affine2D& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::string* error) {
+  if (width <= 0 || height <= 0) {
+    SetError(error, "bad screen size");
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  renderer->width_ = width;
+  renderer->height_ = height;
+  renderer->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!renderer->surface_) {
+    SetError(error, std::string("cannot create the off-screen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  renderer->renderer_ = SDL_CreateSoftwareRenderer(renderer->surface_);
+  if (!renderer->renderer_) {
+    SetError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!renderer->Initialize(error)) return nullptr;
+  return renderer;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, int width, int height, bool accelerated,
+                                                    bool vsync, std::string* error) {
+  if (!window || width <= 0 || height <= 0) {
+    SetError(error, "no window or bad screen size");
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  renderer->window_ = window;
+  renderer->width_ = width;
+  renderer->height_ = height;
+  const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (accelerated) {
+    renderer->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsyncFlag);
+    if (!renderer->renderer_) Log::Warning("Renderer: no accelerated renderer (", SDL_GetError(), "), using software");
+  }
+  if (!renderer->renderer_) {
+    renderer->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer->renderer_) {
+    SetError(error, std::string("cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  renderer->target_ = SDL_CreateTexture(renderer->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!renderer->target_) {
+    SetError(error, std::string("cannot create the screen texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(renderer->target_, SDL_ScaleModeLinear);
+  if (!renderer->Initialize(error)) return nullptr;
+  return renderer;
+}
+
+bool Renderer::Initialize(std::string*) {
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer_, &info);
+  accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  textures_ = std::make_unique<TextureCache>(renderer_, accelerated_);
+  if (!accelerated_) scaledTextures_ = std::make_unique<ScaledTextureCache>(renderer_);
+  Log::Info("Renderer: ", info.name, accelerated_ ? " (accelerated)" : " (software)", ", ", width_, " x ", height_);
+  return true;
+}
+
+Renderer::~Renderer() {
+  scaledTextures_.reset();
+  textures_.reset();
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::string Renderer::BackendName() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+  return info.name;
+}
+
+Rect Renderer::OutputLetterbox() const {
+  int outputWidth = width_, outputHeight = height_;
+  if (window_) SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  const float scale = std::min(static_cast<float>(outputWidth) / width_, static_cast<float>(outputHeight) / height_);
+  const float w = width_ * scale, h = height_ * scale;
+  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+}
+
+void Renderer::Render(Scene& scene) {
+  stats_ = {};
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Color clear = ToSdl(clearColor_);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+
+  buttonsByTarget_.clear();
+  for (const auto& root : scene.Roots()) CollectButtons(*root, buttonsByTarget_);
+
+  for (const CanvasPass& pass : RenderPlan::Build(scene)) DrawPass(pass);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  textures_->EndFrame();
+  if (scaledTextures_) scaledTextures_->EndFrame();
+}
+
+void Renderer::DrawPass(const CanvasPass& pass) {
+  ++stats_.passes;
+  // Screen pixels (origin lower-left) to target pixels (origin top-left), stretched if the
+  // screen the layout was made for differs from the target.
+  const Vector2 screen = Camera::ScreenSize();
+  const float sx = width_ / std::max(1.0f, screen.x), sy = height_ / std::max(1.0f, screen.y);
+  const Affine2D screenToTarget{sx, 0, 0, -sy, 0, static_cast<float>(height_)};
+
+  const Rect clip = Intersect(pass.pixelClip, {0, 0, screen.x, screen.y});
+  if (clip.width <= 0 || clip.height <= 0) return;
+  const int left = static_cast<int>(std::lround(clip.x * sx));
+  const int right = static_cast<int>(std::lround((clip.x + clip.width) * sx));
+  const int top = static_cast<int>(std::lround(height_ - (clip.y + clip.height) * sy));
+  const int bottom = static_cast<int>(std::lround(height_ - clip.y * sy));
+  const SDL_Rect clipRect{left, top, right - left, bottom - top};
+  if (clipRect.w <= 0 || clipRect.h <= 0) return;
+  SDL_RenderSetClipRect(renderer_, &clipRect);
+
+  if (pass.clear) {
+    const SDL_Color c = ToSdl(pass.clearColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &clipRect);
+    ++stats_.drawCalls;
+  }
+  if (pass.canvas) DrawObject(pass.canvas->Object(), screenToTarget * pass.worldToScreen);
+}
+
+void Renderer::DrawObject(const SceneObject& object, const Affine2D& worldToTarget) {
+  if (!object.ActiveSelf()) return;
+  const Affine2D localToTarget = worldToTarget * object.Transform().LocalToWorld();
+  for (const auto& component : object.Components()) {
+    if (!component->Enabled()) continue;
+    if (auto* image = dynamic_cast<const Image*>(component.get())) {
+      DrawImage(*image, localToTarget);
+    } else if (auto* element = dynamic_cast<const PictureElement*>(component.get())) {
+      DrawPictureElement(*element, localToTarget);
+    } else if (auto* label = dynamic_cast<const TextLabel*>(component.get())) {
+      DrawLabel(*label, localToTarget);
+    } else if (auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+      DrawMesh(*mesh, localToTarget);
+    }
+  }
+  for (const auto& component : object.Components()) {
+    if (!component->Enabled()) continue;
+    if (auto* source = dynamic_cast<const QuadSource*>(component.get())) DrawQuads(*source, worldToTarget);
+  }
+  for (const auto& child : object.Children()) DrawObject(*child, worldToTarget);
+}
+
+Color Renderer::TintOf(const Graphic& graphic, Color color) const {
+  auto it = buttonsByTarget_.find(&graphic);
+  if (it == buttonsByTarget_.end() || !it->second->IsActiveAndEnabled()) return color;
+  return color * it->second->CurrentTint();
+}
+
+void Renderer::DrawImage(const Image& image, const Affine2D& localToTarget) {
+  const Color color = TintOf(image, image.color);
+  if (color.a <= 0) return;
+  Rect local = image.Object().Transform().LocalRect();
+  if (local.width <= 0 || local.height <= 0) return;
+
+  std::shared_ptr<const Picture> texture;
+  Rect uv{0, 0, 1, 1};
+  if (image.sprite && image.sprite->picture) {
+    const Picture& picture = *image.sprite->picture;
+    texture = image.sprite->picture;
+    const Rect region = image.sprite->region;
+    if (region.width <= 0 || region.height <= 0) return;
+    uv = {region.x / picture.Width(), region.y / picture.Height(), region.width / picture.Width(),
+          region.height / picture.Height()};
+    if (image.preserveAspect) {
+      // Shrink the rectangle to the sprite's shape, keeping the pivot where it is.
+      const Vector2 pivot = image.Object().Transform().pivot;
+      const float spriteAspect = region.width / region.height;
+      const float rectAspect = local.width / local.height;
+      if (spriteAspect > rectAspect) {
+        const float height = local.width / spriteAspect;
+        local.y += (local.height - height) * pivot.y;
+        local.height = height;
+      } else {
+        const float width = local.height * spriteAspect;
+        local.x += (local.width - width) * pivot.x;
+        local.width = width;
+      }
+    }
+  }
+
+  if (image.filled) {
+    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0) return;
+    switch (image.fillMethod) {
+      case ImageFillMethod::Horizontal:
+        local.width *= amount;
+        uv.width *= amount;
+        break;
+      case ImageFillMethod::Vertical:
+        local.height *= amount;
+        uv.height *= amount;
+        break;
+      case ImageFillMethod::Radial360:
+        if (amount < 1) {
+          const TextureCache::Entry* entry = texture ? textures_->Get(texture) : nullptr;
+          if (texture && !entry) return;
+          DrawRadialFill(entry, localToTarget, local, uv, amount, color);
+          return;
+        }
+        break;
+    }
+  }
+  DrawRect(texture, localToTarget, local, uv, color);
+}
+
+void Renderer::DrawPictureElement(const PictureElement& element, const Affine2D& localToTarget) {
+  const Color color = TintOf(element, element.color);
+  if (color.a <= 0) return;
+  Rect local = element.Object().Transform().LocalRect();
+  if (local.width <= 0 || local.height <= 0) return;
+  if (!element.texture) {
+    DrawRect(nullptr, localToTarget, local, {0, 0, 1, 1}, color);
+    return;
+  }
+  // Parts of the uv rectangle outside the picture show nothing, rather than smeared edges.
+  Rect uv = element.uvRect;
+  if (uv.width <= 0 || uv.height <= 0) return;
+  const Rect inside = Intersect(uv, {0, 0, 1, 1});
+  if (inside.width <= 0 || inside.height <= 0) return;
+  const Rect drawn{local.x + (inside.x - uv.x) / uv.width * local.width,
+                   local.y + (inside.y - uv.y) / uv.height * local.height, inside.width / uv.width * local.width,
+                   inside.height / uv.height * local.height};
+  DrawRect(element.texture, localToTarget, drawn, inside, color);
+}
+
+void Renderer::DrawLabel(const TextLabel& label, const Affine2D& localToTarget) {
+  if (!labelRasterizer_ || label.text.empty()) return;
+  const Color color = TintOf(label, label.color);
+  if (color.a <= 0) return;
+  const LabelPicture drawn = labelRasterizer_->Rasterize(label, LinearScale(localToTarget));
+  if (!drawn.picture) return;
+  DrawRect(drawn.picture, localToTarget, drawn.localRect, {0, 0, 1, 1}, color);
+}
+
+void Renderer::DrawMesh(const MeshRenderer& mesh, const Affine2D& localToTarget) {
+  const Color color = TintOf(mesh, mesh.color);
+  if (color.a <= 0 || mesh.vertices.empty()) return;
+  const TextureCache::Entry* texture = nullptr;
+  if (mesh.texture) {
+    texture = textures_->Get(mesh.texture);
+    if (!texture) return;
+  }
+  MeshRenderer::Projection projection;
+  mesh.Project(projection);
+  if (projection.triangles.empty()) return;
+
+  bool opaque = color.a >= 1;
+  vertexScratch_.resize(mesh.vertices.size());
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vector2 p = localToTarget.Apply(projection.points[i]);
+    const Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2{};
+    const Color vertexColor = i < mesh.colors.size() ? color * mesh.colors[i] : color;
+    if (vertexColor.a < 1) opaque = false;
+    vertexScratch_[i] = SDL_Vertex{{p.x, p.y}, ToSdl(vertexColor), {uv.x, 1 - uv.y}};
+  }
+  DrawGeometry(texture, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), projection.triangles.data(),
+               static_cast<int>(projection.triangles.size()), opaque, false);
+}
+
+void Renderer::DrawQuads(const QuadSource& source, const Affine2D& worldToTarget) {
+  quadScratch_.clear();
+  source.CollectQuads(quadScratch_);
+  for (const DrawQuad& quad : quadScratch_) {
+    if (quad.color.a <= 0) continue;
+    const TextureCache::Entry* texture = nullptr;
+    if (quad.picture) {
+      texture = textures_->Get(quad.picture);
+      if (!texture) continue;
+    }
+    const SDL_Color c = ToSdl(quad.color);
+    const Vector2 uvCorners[4] = {{quad.uv.x, quad.uv.y},
+                                  {quad.uv.x + quad.uv.width, quad.uv.y},
+                                  {quad.uv.x + quad.uv.width, quad.uv.y + quad.uv.height},
+                                  {quad.uv.x, quad.uv.y + quad.uv.height}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+      const Vector2 p = worldToTarget.Apply(quad.corners[i]);
+      vertices[i] = SDL_Vertex{{p.x, p.y}, c, {uvCorners[i].x, 1 - uvCorners[i].y}};
+    }
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(texture, vertices, 4, kIndices, 6, c.a == 255, quad.additive);
+  }
+}
+
+void Renderer::DrawRadialFill(const TextureCache::Entry* texture, const Affine2D& localToTarget, Rect local, Rect uv,
+                              float amount, Color color) {
+  // Clockwise from the bottom, as a fan around the centre, with the rectangle's corners as
+  // extra points so the edge stays straight.
+  constexpr float kPi = 3.14159265358979f;
+  const Vector2 centre = local.Center();
+  const float halfWidth = local.width / 2, halfHeight = local.height / 2;
+  const float start = -kPi / 2, sweep = -2 * kPi * amount;
+  std::vector<float> angles;
+  constexpr int kSteps = 48;
+  for (int i = 0; i <= kSteps; ++i) angles.push_back(start + sweep * i / kSteps);
+  const float cornerAngles[4] = {std::atan2(-halfHeight, -halfWidth), std::atan2(halfHeight, -halfWidth),
+                                 std::atan2(halfHeight, halfWidth), std::atan2(-halfHeight, halfWidth)};
+  for (float corner : cornerAngles) {
+    for (float turn = -2 * kPi; turn <= 0; turn += 2 * kPi) {
+      const float a = corner + turn;
+      if (a < start && a > start + sweep) angles.push_back(a);
+    }
+  }
+  std::sort(angles.begin(), angles.end(), std::greater<float>());
+
+  const SDL_Color c = ToSdl(color);
+  auto vertexAt = [&](Vector2 p) {
+    const float u = uv.x + (p.x - local.x) / local.width * uv.width;
+    const float v = uv.y + (p.y - local.y) / local.height * uv.height;
+    const Vector2 target = localToTarget.Apply(p);
+    return SDL_Vertex{{target.x, target.y}, c, {u, 1 - v}};
+  };
+  vertexScratch_.clear();
+  indexScratch_.clear();
+  vertexScratch_.push_back(vertexAt(centre));
+  for (float a : angles) {
+    const float dx = std::cos(a), dy = std::sin(a);
+    const float reach = std::min(std::fabs(dx) > 1e-6f ? halfWidth / std::fabs(dx) : 1e30f,
+                                 std::fabs(dy) > 1e-6f ? halfHeight / std::fabs(dy) : 1e30f);
+    vertexScratch_.push_back(vertexAt({centre.x + dx * reach, centre.y + dy * reach}));
+  }
+  for (int i = 1; i + 1 < static_cast<int>(vertexScratch_.size()); ++i) {
+    indexScratch_.insert(indexScratch_.end(), {0, i, i + 1});
+  }
+  DrawGeometry(texture, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), indexScratch_.data(),
+               static_cast<int>(indexScratch_.size()), c.a == 255, false);
+}
+
+void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Affine2D& m, Rect local, Rect uv,
+                        Color color) {
+  const SDL_Color c = ToSdl(color);
+  if (c.a == 0) return;
+  const TextureCache::Entry* texture = nullptr;
+  if (picture) {
+    texture = textures_->Get(picture);
+    if (!texture) return;
+  }
+  const bool opaque = c.a == 255 && (!texture || texture->opaque);
+  const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+
+  // Upright rectangles (no rotation, no mirroring) take the blitter's fast path.
+  const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0;
+  if (upright) {
+    const float left = m.a * local.x + m.tx, right = m.a * (local.x + local.width) + m.tx;
+    const float top = m.d * (local.y + local.height) + m.ty, bottom = m.d * local.y + m.ty;
+    if (!accelerated_ && DrawUprightSoftware(picture, texture, left, top, right, bottom, uv, c)) return;
+    const SDL_FRect destination{left, top, right - left, bottom - top};
+    if (!texture) {
+      SDL_SetRenderDrawBlendMode(renderer_, blend);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &destination);
+      ++stats_.drawCalls;
+      return;
+    }
+    const float x0 = uv.x * texture->width, x1 = (uv.x + uv.width) * texture->width;
+    const float y0 = (1 - uv.y - uv.height) * texture->height, y1 = (1 - uv.y) * texture->height;
+    if (NearlyIntegral(x0) && NearlyIntegral(x1) && NearlyIntegral(y0) && NearlyIntegral(y1)) {
+      const SDL_Rect source{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                            static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+      SDL_SetTextureBlendMode(texture->texture, blend);
+      SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(texture->texture, c.a);
+      SDL_RenderCopyF(renderer_, texture->texture, &source, &destination);
+      ++stats_.drawCalls;
+      return;
+    }
+  }
+
+  const Vector2 corners[4] = {{local.x, local.y},
+                              {local.x + local.width, local.y},
+                              {local.x + local.width, local.y + local.height},
+                              {local.x, local.y + local.height}};
+  const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vector2 p = m.Apply(corners[i]);
+    vertices[i] = SDL_Vertex{{p.x, p.y}, c, {uvs[i].x, 1 - uvs[i].y}};
+  }
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  DrawGeometry(texture, vertices, 4, kIndices, 6, opaque, false);
+}
+
+bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture, const TextureCache::Entry* texture,
+                                   float left, float top, float right, float bottom, Rect uv, const SDL_Color& c) {
+  const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+  const int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
+  const int width = x1 - x0, height = y1 - y0;
+  if (width <= 0 || height <= 0) return true;  // nothing to see
+  int region[4] = {0, 0, 0, 0};
+  if (picture) {
+    // The region in picture pixels (from the lower-left); fractional ones go the general way.
+    const float rx = uv.x * picture->Width(), ry = uv.y * picture->Height();
+    const float rw = uv.width * picture->Width(), rh = uv.height * picture->Height();
+    if (!NearlyIntegral(rx) || !NearlyIntegral(ry) || !NearlyIntegral(rw) || !NearlyIntegral(rh)) return false;
+    region[0] = static_cast<int>(std::lround(rx));
+    region[1] = static_cast<int>(std::lround(ry));
+    region[2] = static_cast<int>(std::lround(rw));
+    region[3] = static_cast<int>(std::lround(rh));
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    // Drawn at its own size (within a pixel of rounding), untinted: a plain blit is fastest.
+    if (untinted && std::abs(width - region[2]) <= 1 && std::abs(height - region[3]) <= 1) {
+      const SDL_Rect source{region[0], picture->Height() - region[1] - region[3], region[2], region[3]};
+      const SDL_Rect destination{x0, y0, region[2], region[3]};
+      SDL_SetTextureBlendMode(texture->texture, texture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture->texture, 255);
+      SDL_RenderCopy(renderer_, texture->texture, &source, &destination);
+      ++stats_.drawCalls;
+      return true;
+    }
+  } else if (c.a == 255) {
+    return false;  // an opaque fill is as fast as it gets
+  }
+  // Copies far larger than the screen (a picture mostly outside its camera) cost more than they save.
+  if (static_cast<long>(width) * height > 2L * width_ * height_) return false;
+  const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+  const ScaledTextureCache::Copy copy = scaledTextures_->Get(picture, region, width, height, tint);
+  if (!copy.texture) return false;
+  const SDL_Rect destination{x0, y0, width, height};
+  SDL_RenderCopy(renderer_, copy.texture, nullptr, &destination);
+  ++stats_.drawCalls;
+  return true;
+}
+
+void Renderer::DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex* vertices, int vertexCount,
+                            const int* indices, int indexCount, bool opaque, bool additive) {
+  const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD
+                              : opaque && (!texture || texture->opaque) ? SDL_BLENDMODE_NONE
+                                                                        : SDL_BLENDMODE_BLEND;
+  SDL_Texture* handle = nullptr;
+  if (texture) {
+    handle = texture->texture;
+    SDL_SetTextureBlendMode(handle, blend);
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+  }
+  int result = 0;
+  if (accelerated_) {
+    result = SDL_RenderGeometry(renderer_, handle, vertices, vertexCount, indices, indexCount);
+  } else {
+    // SDL's software path may turn pairs of triangles that share indices into rectangle blits,
+    // and its triangle filler leaves one-pixel seams between triangles whose shared edges end
+    // between pixels. Unshared vertices on whole pixels keep every triangle a triangle and the
+    // cells of a mesh closed.
+    expandedScratch_.clear();
+    expandedScratch_.reserve(static_cast<std::size_t>(indexCount));
+    for (int i = 0; i < indexCount; ++i) {
+      if (indices[i] < 0 || indices[i] >= vertexCount) return;
+      SDL_Vertex vertex = vertices[indices[i]];
+      vertex.position.x = std::floor(vertex.position.x + 0.5f);
+      vertex.position.y = std::floor(vertex.position.y + 0.5f);
+      expandedScratch_.push_back(vertex);
+    }
+    result = SDL_RenderGeometry(renderer_, handle, expandedScratch_.data(), static_cast<int>(expandedScratch_.size()), nullptr, 0);
+  }
+  if (result == 0) {
+    ++stats_.drawCalls;
+    stats_.triangles += indexCount / 3;
+  }
+}
+
+void Renderer::Present() {
+  if (!window_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const Rect box = OutputLetterbox();
+  const SDL_FRect destination{box.x, box.y, box.width, box.height};
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopyF(renderer_, target_, nullptr, &destination);
+  SDL_RenderPresent(renderer_);
+}
+
+Picture Renderer::Capture() {
+  Picture picture(width_, height_, PixelFormat::RGB24);
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * height_ * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) != 0) {
+    Log::Warning("Renderer: cannot read the frame back: ", SDL_GetError());
+    return picture;
+  }
+  std::uint8_t* out = picture.MutableData();
+  for (int row = 0; row < height_; ++row) {
+    const std::uint8_t* in = rgba.data() + static_cast<std::size_t>(height_ - 1 - row) * width_ * 4;
+    std::uint8_t* line = out + static_cast<std::size_t>(row) * width_ * 3;
+    for (int x = 0; x < width_; ++x) {
+      line[x * 3] = in[x * 4];
+      line[x * 3 + 1] = in[x * 4 + 1];
+      line[x * 3 + 2] = in[x * 4 + 2];
+    }
+  }
+  picture.Apply();
+  return picture;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& path) {
+  const Picture frame = Capture();
+  if (!frame.SavePngFile(path)) {
+    Log::Warning("Renderer: cannot write the screenshot ", path.string());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace glimmer

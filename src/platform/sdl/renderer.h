@@ -1,0 +1,127 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math_types.h"
+#include "platform/graphics/picture.h"
+#include "platform/sdl/label_rasterizer.h"
+#include "platform/sdl/scaled_texture_cache.h"
+#include "platform/sdl/texture_cache.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+struct SDL_Color;
+
+namespace glimmer {
+
+class Button;
+class Graphic;
+class Image;
+class MeshRenderer;
+class PictureElement;
+class QuadSource;
+class Scene;
+class SceneObject;
+class TextLabel;
+struct CanvasPass;
+struct DrawQuad;
+
+// Draws the whole scene, every frame, in the order of RenderPlan: images (sprite region, tint,
+// fills, preserved aspect), picture elements (uv rectangle), text labels (pictures from the
+// label rasterizer), quads of quad sources and perspective meshes, each with its object's
+// position, rotation and scale, children after parents, inactive objects and disabled graphics
+// left out. A button's CurrentTint() is multiplied onto its target graphic's colour.
+//
+// Headless, it draws with SDL's software renderer into a surface of the screen's size; with a
+// window, into a target texture of the screen's size that Present() shows letterboxed. Either
+// way the frame can be read back (Capture, SaveScreenshot) at exactly the screen's pixels.
+class Renderer {
+ public:
+  struct FrameStats {
+    int passes = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+  };
+
+  static std::unique_ptr<Renderer> CreateHeadless(int width, int height, std::string* error = nullptr);
+  // `accelerated` asks for a GPU renderer (falling back to software if there is none).
+  static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, int width, int height, bool accelerated,
+                                                   bool vsync, std::string* error = nullptr);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // One frame of the scene into the screen-sized target.
+  void Render(Scene& scene);
+  // Shows the last frame in the window (letterboxed); nothing when headless.
+  void Present();
+  // The last frame, origin lower-left, at the screen's size.
+  Picture Capture();
+  bool SaveScreenshot(const std::filesystem::path& path);
+
+  void SetLabelRasterizer(std::shared_ptr<LabelRasterizer> rasterizer) { labelRasterizer_ = std::move(rasterizer); }
+  void SetClearColor(Color color) { clearColor_ = color; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Accelerated() const { return accelerated_; }
+  std::string BackendName() const;
+  // Where Present() puts the screen inside the window's drawable area, in drawable pixels
+  // (x, y from the top-left, width, height).
+  Rect OutputLetterbox() const;
+  SDL_Renderer* Handle() const { return renderer_; }
+  TextureCache& Textures() { return *textures_; }
+  // Null on an accelerated renderer.
+  ScaledTextureCache* ScaledTextures() { return scaledTextures_.get(); }
+  const FrameStats& LastFrameStats() const { return stats_; }
+
+ private:
+  Renderer() = default;
+  bool Initialize(std::string* error);
+
+  void DrawPass(const CanvasPass& pass);
+  void DrawObject(const SceneObject& object, const Affine2D& worldToTarget);
+  void DrawImage(const Image& image, const Affine2D& localToTarget);
+  void DrawPictureElement(const PictureElement& element, const Affine2D& localToTarget);
+  void DrawLabel(const TextLabel& label, const Affine2D& localToTarget);
+  void DrawMesh(const MeshRenderer& mesh, const Affine2D& localToTarget);
+  void DrawQuads(const QuadSource& source, const Affine2D& worldToTarget);
+  void DrawRadialFill(const TextureCache::Entry* texture, const Affine2D& localToTarget, Rect local, Rect uv,
+                      float amount, Color color);
+  // A rectangle of local units with a uv rectangle of the picture (null: flat colour).
+  void DrawRect(const std::shared_ptr<const Picture>& picture, const Affine2D& localToTarget, Rect local, Rect uv,
+                Color color);
+  // The software renderer's way for an upright rectangle: false if it does not apply.
+  bool DrawUprightSoftware(const std::shared_ptr<const Picture>& picture, const TextureCache::Entry* texture,
+                           float left, float top, float right, float bottom, Rect uv, const SDL_Color& color);
+  void DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex* vertices, int vertexCount,
+                    const int* indices, int indexCount, bool opaque, bool additive);
+  Color TintOf(const Graphic& graphic, Color color) const;
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Texture* target_ = nullptr;   // window target
+  SDL_Window* window_ = nullptr;
+  bool accelerated_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  Color clearColor_ = Color::Black();
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<ScaledTextureCache> scaledTextures_;  // software renderer only
+  std::shared_ptr<LabelRasterizer> labelRasterizer_;
+  std::unordered_map<const Graphic*, const Button*> buttonsByTarget_;
+  FrameStats stats_;
+  std::vector<SDL_Vertex> vertexScratch_;
+  std::vector<SDL_Vertex> expandedScratch_;
+  std::vector<int> indexScratch_;
+  std::vector<DrawQuad> quadScratch_;
+};
+
+}  // namespace glimmer

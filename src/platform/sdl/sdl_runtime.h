@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/device/device_profile.h"
+#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_subsystems.h"
+#include "platform/ui/event_system.h"
+
+namespace glimmer {
+
+class Scene;
+
+struct RuntimeOptions {
+  DeviceProfile profile = DeviceProfile::Default();
+  // No window: the software renderer into an off-screen surface, input only by injection.
+  bool headless = false;
+  bool accelerated = true;
+  bool vsync = true;
+  // Where F12 screenshots go.
+  std::filesystem::path dataDirectory = ".";
+  std::string title = "Glimmerdown";
+  // Text labels through the text module (its fonts under the packaged resources).
+  bool drawText = true;
+};
+
+// The desktop runtime: applies the device profile to Screen, opens the window (or the headless
+// surface), and runs frames: SDL events to Input, touches to the UI, the scene's frame with the
+// drawing in the middle, presenting.
+class SdlRuntime {
+ public:
+  static std::unique_ptr<SdlRuntime> Create(const RuntimeOptions& options, std::string* error = nullptr);
+  ~SdlRuntime();
+  SdlRuntime(const SdlRuntime&) = delete;
+  SdlRuntime& operator=(const SdlRuntime&) = delete;
+
+  void RunFrame(Scene& scene, double deltaSeconds);
+  // Frames paced by the real clock until the window is closed or RequestQuit() is called.
+  void Run(Scene& scene);
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  bool Headless() const { return !window_; }
+  // Null when headless.
+  DesktopWindow* Window() const { return window_.get(); }
+  Renderer& renderer() { return window_ ? window_->renderer() : *headlessRenderer_; }
+  // The pointer routing of this scene (made anew when another scene is run).
+  EventSystem& Events(Scene& scene);
+  const RuntimeOptions& Options() const { return options_; }
+  // "screenshot-YYYYMMDD-HHMMSS-mmm.png" in the data directory; nullopt on failure.
+  std::optional<std::filesystem::path> SaveTimestampedScreenshot();
+
+ private:
+  SdlRuntime() = default;
+
+  RuntimeOptions options_;
+  std::unique_ptr<SdlSubsystems> subsystems_;
+  std::unique_ptr<DesktopWindow> window_;
+  std::unique_ptr<Renderer> headlessRenderer_;
+  std::unique_ptr<SdlInput> input_;
+  std::unique_ptr<EventSystem> events_;
+  Scene* eventsScene_ = nullptr;
+  bool quitRequested_ = false;
+};
+
+}  // namespace glimmer

@@ -1,0 +1,55 @@
+#include "platform/sdl/text_label_rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/text/text_renderer.h"
+#include "platform/ui/text_label.h"
+
+namespace glimmer {
+
+namespace {
+
+int Pixels(float units, float pixelsPerUnit) {
+  return std::max(1, static_cast<int>(std::lround(units * pixelsPerUnit)));
+}
+
+}  // namespace
+
+TextLabelRasterizer::TextLabelRasterizer() : renderer_(TextRenderer::Instance()) {}
+
+TextRequest TextLabelRasterizer::RequestFor(const TextLabel& label, float pixelsPerUnit) {
+  const Rect rect = label.Object().Transform().LocalRect();
+  TextRequest request;
+  request.text = label.text;
+  request.font = label.font;
+  request.pixelSize = Pixels(static_cast<float>(label.fontSize), pixelsPerUnit);
+  request.color = {255, 255, 255, 255};
+  request.boxWidth = Pixels(rect.width, pixelsPerUnit);
+  request.boxHeight = Pixels(rect.height, pixelsPerUnit);
+  const int anchor = static_cast<int>(label.alignment);
+  constexpr HorizontalAlignment kHorizontal[3] = {HorizontalAlignment::Left, HorizontalAlignment::Center,
+                                                  HorizontalAlignment::Right};
+  constexpr VerticalAlignment kVertical[3] = {VerticalAlignment::Top, VerticalAlignment::Middle,
+                                              VerticalAlignment::Bottom};
+  request.horizontal = kHorizontal[anchor % 3];
+  request.vertical = kVertical[std::clamp(anchor / 3, 0, 2)];
+  request.wrap = label.wrap;
+  request.bestFit = label.bestFit;
+  request.minPixelSize = std::min(request.pixelSize, Pixels(static_cast<float>(label.minFontSize), pixelsPerUnit));
+  request.lineSpacing = label.lineSpacing;
+  request.rightToLeftVisual = label.rightToLeftVisual;
+  return request;
+}
+
+LabelPicture TextLabelRasterizer::Rasterize(const TextLabel& label, float pixelsPerUnit) {
+  const Rect rect = label.Object().Transform().LocalRect();
+  if (label.text.empty() || rect.width <= 0 || rect.height <= 0 || pixelsPerUnit <= 0) return {};
+  std::shared_ptr<const RenderedText> rendered = renderer_.Render(RequestFor(label, pixelsPerUnit));
+  if (!rendered || rendered->picture.Width() <= 0 || rendered->picture.Height() <= 0) return {};
+  // The picture lives as long as the drawn text it belongs to.
+  return {std::shared_ptr<const Picture>(rendered, &rendered->picture), rect};
+}
+
+}  // namespace glimmer

@@ -1,0 +1,110 @@
+#include "platform/sdl/texture_cache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/core/log.h"
+
+namespace glimmer {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+  }
+}
+
+TextureCache::~TextureCache() { Clear(); }
+
+void TextureCache::Clear() {
+  for (auto& [key, slot] : entries_) Release(slot);
+  entries_.clear();
+}
+
+void TextureCache::Release(Slot& slot) {
+  if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+  slot.entry = {};
+}
+
+const TextureCache::Entry* TextureCache::Get(const std::shared_ptr<const Picture>& picture) {
+  if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return nullptr;
+  Slot& slot = entries_[picture.get()];
+  // A dead picture's address can be taken by a new one: its weak pointer no longer leads here.
+  const bool samePicture = slot.picture.lock() == picture;
+  slot.lastUsedFrame = frame_;
+  if (samePicture && slot.revision == picture->Revision()) {
+    // A failed upload is not retried until the picture changes.
+    return slot.entry.texture ? &slot.entry : nullptr;
+  }
+  slot.picture = picture;
+  slot.revision = picture->Revision();
+  if (!Upload(*picture, slot)) {
+    Release(slot);
+    return nullptr;
+  }
+  return &slot.entry;
+}
+
+bool TextureCache::Upload(const Picture& source, Slot& slot) {
+  // Pictures beyond the renderer's limit are shown scaled down rather than not at all.
+  std::optional<Picture> reduced;
+  const Picture* picture = &source;
+  if (maxTextureSide_ > 0 && (source.Width() > maxTextureSide_ || source.Height() > maxTextureSide_)) {
+    const float shrink = static_cast<float>(maxTextureSide_) / std::max(source.Width(), source.Height());
+    reduced = source.Scaled(std::max(1, static_cast<int>(source.Width() * shrink)),
+                            std::max(1, static_cast<int>(source.Height() * shrink)));
+    picture = &*reduced;
+  }
+  const int width = picture->Width(), height = picture->Height();
+  if (slot.entry.texture && (slot.entry.width != width || slot.entry.height != height)) Release(slot);
+  if (!slot.entry.texture) {
+    slot.entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!slot.entry.texture) {
+      Log::Warning("TextureCache: cannot create a ", width, " x ", height, " texture: ", SDL_GetError());
+      return false;
+    }
+    slot.entry.width = width;
+    slot.entry.height = height;
+    SDL_SetTextureScaleMode(slot.entry.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+
+  // Pictures keep their bottom row first; textures want the top row first.
+  scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::uint8_t* data = picture->Data();
+  const int bytesPerPixel = picture->BytesPerPixel();
+  const bool hasAlpha = picture->Format() == PixelFormat::RGBA32;
+  std::uint8_t minAlpha = 255;
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* in = data + static_cast<std::size_t>(row) * width * bytesPerPixel;
+    std::uint32_t* out = scratch_.data() + static_cast<std::size_t>(height - 1 - row) * width;
+    for (int x = 0; x < width; ++x, in += bytesPerPixel) {
+      const std::uint8_t alpha = hasAlpha ? in[3] : 255;
+      minAlpha = std::min(minAlpha, alpha);
+      out[x] = (std::uint32_t{alpha} << 24) | (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
+    }
+  }
+  if (SDL_UpdateTexture(slot.entry.texture, nullptr, scratch_.data(), width * 4) != 0) {
+    Log::Warning("TextureCache: upload failed: ", SDL_GetError());
+    return false;
+  }
+  slot.entry.opaque = minAlpha == 255;
+  ++uploads_;
+  return true;
+}
+
+void TextureCache::EndFrame() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Slot& slot = it->second;
+    if (slot.picture.expired() || frame_ - slot.lastUsedFrame >= kIdleFrames) {
+      Release(slot);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ++frame_;
+}
+
+}  // namespace glimmer

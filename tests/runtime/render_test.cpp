@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/time.h"
+#include "platform/device/screen.h"
+#include "platform/sdl/text_label_rasterizer.h"
+#include "platform/text/font_library.h"
+#include "platform/text/text_renderer.h"
+#include "platform/ui/picture_element.h"
+#include "platform/ui/quad_source.h"
+#include "platform/ui/text_label.h"
+#include "runtime_fixture.h"
+
+namespace glimmer {
+namespace {
+
+using testing::kBlack;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
+using testing::kWhite;
+using testing::NearColor;
+using testing::SolidPicture;
+using testing::ToColor;
+
+class RenderTest : public testing::RuntimeFixture {
+ protected:
+  // Canvas units from the canvas centre to screen pixels, worked out from the scale factor
+  // alone, so a wrong transform in the renderer cannot hide behind the same transform here.
+  Vector2 ScreenOf(const SceneObject& canvas, Vector2 canvasPoint) const {
+    const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+    return {Screen::width() / 2.0f + canvasPoint.x * s, Screen::height() / 2.0f + canvasPoint.y * s};
+  }
+};
+
+TEST_F(RenderTest, ImagesLandWhereTheLayoutPutsThem) {
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  AddImage(canvas, "red", {-100, 200}, {80, 60}, ToColor(kRed));
+  SceneObject& panel = canvas.CreateChild("panel");
+  panel.Transform().localPosition = {50, -100, 0};
+  panel.Transform().sizeDelta = {200, 200};
+  // Pivot at the lower-left: the image's rectangle starts at its position.
+  Image& blue = AddImage(panel, "blue", {30, 20}, {40, 40}, ToColor(kBlue));
+  blue.Object().Transform().pivot = {0, 0};
+
+  const Picture frame = Frame();
+  SaveForInspection(frame, "layout");
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  EXPECT_NEAR(s, 2.0392f, 1e-3f);  // 1080 x 1920 against 480 x 1039, matched half and half
+
+  const Vector2 red = ScreenOf(canvas, {-100, 200});
+  EXPECT_TRUE(NearColor(PixelAt(frame, red), kRed));
+  EXPECT_TRUE(NearColor(PixelAt(frame, red + Vector2{39 * s, 29 * s}), kRed));
+  EXPECT_TRUE(NearColor(PixelAt(frame, red + Vector2{41 * s + 2, 0}), kBlack));
+  EXPECT_TRUE(NearColor(PixelAt(frame, red + Vector2{0, -31 * s - 2}), kBlack));
+
+  const Vector2 blueCorner = ScreenOf(canvas, {80, -80});
+  EXPECT_TRUE(NearColor(PixelAt(frame, blueCorner + Vector2{2, 2}), kBlue));
+  EXPECT_TRUE(NearColor(PixelAt(frame, blueCorner + Vector2{40 * s - 2, 40 * s - 2}), kBlue));
+  EXPECT_TRUE(NearColor(PixelAt(frame, blueCorner + Vector2{-2, 2}), kBlack));
+  EXPECT_TRUE(NearColor(PixelAt(frame, blueCorner + Vector2{2, -2}), kBlack));
+}
+
+TEST_F(RenderTest, RotationAndScaleTurnTheRectangle) {
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  Image& bar = AddImage(canvas, "bar", {0, 0}, {200, 20}, ToColor(kGreen));
+  bar.Object().Transform().localEulerAngles = {0, 0, 90};
+  Image& wide = AddImage(canvas, "wide", {0, -300}, {20, 20}, ToColor(kRed));
+  wide.Object().Transform().localScale = {5, 1, 1};
+
+  const Picture frame = Frame();
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  const Vector2 centre = ScreenOf(canvas, {0, 0});
+  EXPECT_TRUE(NearColor(PixelAt(frame, centre + Vector2{0, 90 * s}), kGreen));
+  EXPECT_TRUE(NearColor(PixelAt(frame, centre + Vector2{0, -90 * s}), kGreen));
+  EXPECT_TRUE(NearColor(PixelAt(frame, centre + Vector2{90 * s, 0}), kBlack));
+
+  const Vector2 wideCentre = ScreenOf(canvas, {0, -300});
+  EXPECT_TRUE(NearColor(PixelAt(frame, wideCentre + Vector2{45 * s, 0}), kRed));
+  EXPECT_TRUE(NearColor(PixelAt(frame, wideCentre + Vector2{0, 15 * s}), kBlack));
+}
+
+TEST_F(RenderTest, FilledImagesShowTheirFillAmount) {
+  struct Case {
+    ImageFillMethod method;
+    float amount;
+    Vector2 filledAt;  // fractions of the image from its lower-left corner
+    Vector2 emptyAt;
+  };
+  const Case cases[] = {
+      {ImageFillMethod::Horizontal, 0.5f, {0.45f, 0.5f}, {0.55f, 0.5f}},
+      {ImageFillMethod::Horizontal, 0.25f, {0.2f, 0.9f}, {0.3f, 0.1f}},
+      {ImageFillMethod::Vertical, 0.5f, {0.5f, 0.45f}, {0.5f, 0.55f}},
+      // From the bottom, clockwise: half a turn fills the left half.
+      {ImageFillMethod::Radial360, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+      {ImageFillMethod::Radial360, 0.25f, {0.1f, 0.1f}, {0.1f, 0.9f}},
+      {ImageFillMethod::Horizontal, 0.0f, {2, 2}, {0.05f, 0.5f}},
+  };
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  Image& bar = AddImage(canvas, "bar", {0, 0}, {300, 300}, ToColor(kWhite));
+  bar.sprite = Sprite::FromPicture(SolidPicture(16, 16, kGreen));
+  bar.filled = true;
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  const Vector2 lowerLeft = ScreenOf(canvas, {-150, -150});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << " " << c.amount);
+    bar.fillMethod = c.method;
+    bar.fillAmount = c.amount;
+    const Picture frame = Frame();
+    if (c.filledAt.x <= 1) {
+      EXPECT_TRUE(NearColor(PixelAt(frame, lowerLeft + Vector2{c.filledAt.x, c.filledAt.y} * (300 * s)), kGreen));
+    }
+    EXPECT_TRUE(NearColor(PixelAt(frame, lowerLeft + Vector2{c.emptyAt.x, c.emptyAt.y} * (300 * s)), kBlack));
+  }
+}
+
+TEST_F(RenderTest, SpriteRegionTintAndPreservedAspect) {
+  // Four columns of colour; the sprite is the third.
+  auto sheet = std::make_shared<Picture>(4, 2, PixelFormat::RGB24);
+  const Color32 columns[4] = {kRed, kGreen, kBlue, kWhite};
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < 2; ++y) sheet->SetPixel(x, y, columns[x]);
+  }
+  sheet->Apply();
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  Image& image = AddImage(canvas, "third", {0, 100}, {100, 100}, Color{1, 1, 1, 1});
+  image.sprite = std::make_shared<Sprite>();
+  image.sprite->picture = sheet;
+  image.sprite->region = {2, 0, 1, 2};
+  Image& tinted = AddImage(canvas, "tinted", {0, -100}, {100, 100}, Color{1, 0.5f, 1, 1});
+  tinted.sprite = Sprite::FromPicture(SolidPicture(2, 2, kWhite));
+  // A 4 x 2 sprite kept in shape in a square: half as high, centred on the pivot.
+  Image& kept = AddImage(canvas, "kept", {0, -300}, {100, 100}, Color{1, 1, 1, 1});
+  kept.sprite = Sprite::FromPicture(sheet);
+  kept.preserveAspect = true;
+
+  const Picture frame = Frame();
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, 100})), kBlue));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, -100})), {255, 128, 255, 255}));
+  const Vector2 keptCentre = ScreenOf(canvas, {0, -300});
+  EXPECT_TRUE(NearColor(PixelAt(frame, keptCentre + Vector2{-45 * s, 20 * s}), kRed));
+  EXPECT_TRUE(NearColor(PixelAt(frame, keptCentre + Vector2{45 * s, -20 * s}), kWhite));
+  EXPECT_TRUE(NearColor(PixelAt(frame, keptCentre + Vector2{0, 30 * s}), kBlack));
+}
+
+TEST_F(RenderTest, PictureElementShowsItsUvRectangle) {
+  auto picture = std::make_shared<Picture>(64, 64, PixelFormat::RGB24);
+  for (int x = 0; x < 64; ++x) {
+    for (int y = 0; y < 64; ++y) picture->SetPixel(x, y, x < 32 ? kRed : (y < 32 ? kGreen : kBlue));
+  }
+  picture->Apply();
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  SceneObject& object = canvas.CreateChild("picture");
+  object.Transform().sizeDelta = {200, 200};
+  auto& element = object.AddComponent<PictureElement>();
+  element.texture = picture;
+  element.uvRect = {0.5f, 0, 0.5f, 1};  // the right half: green below, blue above
+
+  const Picture frame = Frame();
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  const Vector2 centre = ScreenOf(canvas, {0, 0});
+  EXPECT_TRUE(NearColor(PixelAt(frame, centre + Vector2{-90 * s, -50 * s}), kGreen));
+  EXPECT_TRUE(NearColor(PixelAt(frame, centre + Vector2{90 * s, 50 * s}), kBlue));
+  EXPECT_TRUE(NearColor(PixelAt(frame, centre + Vector2{-90 * s, 50 * s}), kBlue));
+}
+
+TEST_F(RenderTest, OnlyActiveObjectsAndEnabledGraphicsAreDrawnInSiblingOrder) {
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  AddImage(canvas, "under", {0, 0}, {100, 100}, ToColor(kRed));
+  AddImage(canvas, "over", {20, 0}, {100, 100}, ToColor(kGreen));
+  Image& hidden = AddImage(canvas, "hidden", {0, 200}, {100, 100}, ToColor(kBlue));
+  hidden.Object().SetActive(false);
+  Image& disabled = AddImage(canvas, "disabled", {0, -200}, {100, 100}, ToColor(kBlue));
+  disabled.SetEnabled(false);
+  Image& parent = AddImage(canvas, "parent", {0, 400}, {100, 100}, ToColor(kRed));
+  AddImage(parent.Object(), "child", {0, 0}, {50, 50}, ToColor(kWhite));
+
+  Picture frame = Frame();
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {-40, 0})), kRed));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {10, 0})), kGreen));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, 200})), kBlack));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, -200})), kBlack));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, 400})), kWhite));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {40, 400})), kRed));
+
+  canvas.Find("over")->SetAsLastSibling();
+  canvas.Find("under")->SetAsLastSibling();
+  hidden.Object().SetActive(true);
+  parent.Object().SetActive(false);
+  frame = Frame();
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {10, 0})), kRed));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, 200})), kBlue));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, 400})), kBlack));
+  (void)s;
+}
+
+TEST_F(RenderTest, ScreenCanvasesStackBySortingOrder) {
+  SceneObject& top = AddScreenCanvas("Top", 5);
+  SceneObject& bottom = AddScreenCanvas("Bottom", 0);
+  AddImage(top, "a", {0, 0}, {100, 100}, ToColor(kGreen));
+  AddImage(bottom, "b", {0, 0}, {200, 200}, ToColor(kRed));
+  const Picture frame = Frame();
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(top, {0, 0})), kGreen));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(top, {80, 0})), kRed));
+}
+
+TEST_F(RenderTest, AlphaBlendsAndAdditiveQuadsAdd) {
+  class TwoQuads : public QuadSource {
+   public:
+    Vector2 centre;
+    void CollectQuads(std::vector<DrawQuad>& out) const override {
+      for (const Color color : {Color{1, 0, 0, 1}, Color{0, 1, 0, 1}}) {
+        DrawQuad quad;
+        quad.corners[0] = centre + Vector2{-50, -50};
+        quad.corners[1] = centre + Vector2{50, -50};
+        quad.corners[2] = centre + Vector2{50, 50};
+        quad.corners[3] = centre + Vector2{-50, 50};
+        quad.color = color;
+        quad.additive = true;
+        out.push_back(quad);
+      }
+    }
+  };
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  AddImage(canvas, "half", {0, 200}, {100, 100}, Color{1, 1, 1, 0.5f});
+  // Quads are in world units: on a screen canvas, screen pixels.
+  SceneObject& effect = canvas.CreateChild("effect");
+  effect.AddComponent<TwoQuads>().centre = {300, 500};
+
+  const Picture frame = Frame();
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, 200})), {128, 128, 128, 255}));
+  EXPECT_TRUE(NearColor(PixelAt(frame, {300, 500}), {255, 255, 0, 255}));
+  EXPECT_TRUE(NearColor(PixelAt(frame, {300, 560}), kBlack));
+}
+
+TEST_F(RenderTest, ChangedPicturesAreUploadedAgainAndDeadOnesFreed) {
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  auto picture = SolidPicture(4, 4, kRed);
+  Image& image = AddImage(canvas, "image", {0, 0}, {100, 100}, Color{1, 1, 1, 1});
+  image.sprite = Sprite::FromPicture(picture);
+  const Vector2 centre = ScreenOf(canvas, {0, 0});
+
+  EXPECT_TRUE(NearColor(PixelAt(Frame(), centre), kRed));
+  const auto uploads = runtime_->renderer().Textures().UploadCount();
+  EXPECT_TRUE(NearColor(PixelAt(Frame(3), centre), kRed));
+  EXPECT_EQ(runtime_->renderer().Textures().UploadCount(), uploads);  // unchanged: not uploaded again
+
+  // Written but not applied: still the old copy, as on a phone.
+  picture->Fill(kBlue);
+  EXPECT_TRUE(NearColor(PixelAt(Frame(), centre), kRed));
+  picture->Apply();
+  EXPECT_TRUE(NearColor(PixelAt(Frame(), centre), kBlue));
+
+  const std::size_t cached = runtime_->renderer().Textures().Size();
+  image.sprite.reset();
+  picture.reset();
+  Frame();
+  EXPECT_EQ(runtime_->renderer().Textures().Size(), cached - 1);
+}
+
+TEST_F(RenderTest, SoftwareCopiesDrawWhatTheDirectPathDraws) {
+  // A smooth picture, scaled up and tinted, a translucent one, and a translucent flat panel.
+  auto gradient = std::make_shared<Picture>(64, 64, PixelFormat::RGBA32);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      gradient->SetPixel(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 128, 255});
+    }
+  }
+  gradient->Apply();
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  Image& tinted = AddImage(canvas, "tinted", {0, 200}, {200, 200}, Color{1, 0.5f, 0.8f, 1});
+  tinted.sprite = Sprite::FromPicture(gradient);
+  Image& faded = AddImage(canvas, "faded", {0, -100}, {200, 200}, Color{1, 1, 1, 0.5f});
+  faded.sprite = Sprite::FromPicture(gradient);
+  AddImage(canvas, "panel", {0, -300}, {300, 100}, Color{0, 0, 1, 0.5f});
+
+  const Picture direct = Frame();
+  const Picture copied = Frame(2);
+  if (ScaledTextureCache* copies = runtime_->renderer().ScaledTextures()) {
+    EXPECT_EQ(copies->Size(), 3u);
+  }
+  int compared = 0;
+  for (int y = 0; y < 1920; y += 7) {
+    for (int x = 0; x < 1080; x += 7) {
+      // Nearest and bilinear sampling may differ by a step of the gradient.
+      ASSERT_TRUE(NearColor(copied.GetPixel(x, y), direct.GetPixel(x, y), 10)) << x << ", " << y;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 40000);
+  EXPECT_TRUE(NearColor(PixelAt(copied, ScreenOf(canvas, {0, -300})), {0, 0, 128, 255}));
+}
+
+class FixedLabels : public LabelRasterizer {
+ public:
+  LabelPicture Rasterize(const TextLabel& label, float pixelsPerUnit) override {
+    lastPixelsPerUnit = pixelsPerUnit;
+    const Rect rect = label.Object().Transform().LocalRect();
+    return {picture, {rect.x, rect.y, rect.width / 2, rect.height}};
+  }
+  std::shared_ptr<Picture> picture = SolidPicture(8, 8, kWhite);
+  float lastPixelsPerUnit = 0;
+};
+
+TEST_F(RenderTest, LabelsAreDrawnFromTheRasterizersPicture) {
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  SceneObject& object = canvas.CreateChild("label");
+  object.Transform().sizeDelta = {200, 50};
+  auto& label = object.AddComponent<TextLabel>();
+  label.text = "Play";
+  label.color = ToColor(kGreen);
+  auto labels = std::make_shared<FixedLabels>();
+  runtime_->renderer().SetLabelRasterizer(labels);
+
+  const Picture frame = Frame();
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  EXPECT_NEAR(labels->lastPixelsPerUnit, s, 1e-3f);
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {-50, 0})), kGreen));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {50, 0})), kBlack));
+}
+
+TEST_F(RenderTest, TextModuleDrawsLabelsAtScreenResolutionTintedWhenDrawn) {
+  // A font table of our own, on a font every build machine has.
+  const auto root = std::filesystem::temp_directory_path() / "glimmer_runtime_fonts";
+  std::filesystem::create_directories(root / "Fonts");
+  std::ofstream(root / "Fonts" / "fonts.json")
+      << R"({"faces": {"sans": {"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "index": 0}},)"
+      << R"( "fields": {"mPlus1p": ["sans"]}})";
+  FontLibrary fonts(root);
+  TextRenderer text(fonts);
+  runtime_->renderer().SetLabelRasterizer(std::make_shared<TextLabelRasterizer>(text));
+
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  SceneObject& object = canvas.CreateChild("label");
+  object.Transform().sizeDelta = {200, 60};
+  auto& label = object.AddComponent<TextLabel>();
+  label.text = "Play";
+  label.fontSize = 40;
+  label.color = ToColor(kGreen);
+
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  const TextRequest request = TextLabelRasterizer::RequestFor(label, s);
+  EXPECT_EQ(request.pixelSize, static_cast<int>(std::lround(40 * s)));
+  EXPECT_EQ(request.boxWidth, static_cast<int>(std::lround(200 * s)));
+  EXPECT_EQ(request.horizontal, HorizontalAlignment::Center);
+  EXPECT_EQ(request.vertical, VerticalAlignment::Middle);
+
+  auto countInk = [&](const Picture& frame, Color32 ink, Rect area) {
+    int count = 0;
+    for (int y = static_cast<int>(area.y); y < area.y + area.height; ++y) {
+      for (int x = static_cast<int>(area.x); x < area.x + area.width; ++x) {
+        count += testing::IsNearColor(frame.GetPixel(x, y), ink, 60);
+      }
+    }
+    return count;
+  };
+  const Vector2 lowerLeft = ScreenOf(canvas, {-100, -30});
+  const Rect box{lowerLeft.x, lowerLeft.y, 200 * s, 60 * s};
+  Picture frame = Frame();
+  SaveForInspection(frame, "label");
+  EXPECT_GT(countInk(frame, kGreen, box), 500);
+  EXPECT_EQ(countInk(frame, kGreen, {0, 0, 1080, box.y - 1}), 0);
+
+  const std::size_t misses = text.Cache().Misses();
+  label.color = ToColor(kRed);
+  frame = Frame();
+  EXPECT_GT(countInk(frame, kRed, box), 500);
+  EXPECT_EQ(text.Cache().Misses(), misses);  // a new colour is no new picture
+  std::filesystem::remove_all(root);
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  AddImage(canvas, "red", {0, 0}, {100, 100}, ToColor(kRed));
+  Frame();
+  const auto path = std::filesystem::temp_directory_path() / "glimmer_runtime_screenshot.png";
+  ASSERT_TRUE(runtime_->renderer().SaveScreenshot(path));
+  const auto loaded = Picture::LoadPngFile(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Width(), 1080);
+  EXPECT_EQ(loaded->Height(), 1920);
+  EXPECT_TRUE(NearColor(PixelAt(*loaded, ScreenOf(canvas, {0, 0})), kRed));
+  EXPECT_TRUE(NearColor(PixelAt(*loaded, {5, 5}), kBlack));
+}
+
+TEST_F(RenderTest, TimestampedScreenshotGoesToTheDataDirectory) {
+  const auto folder = std::filesystem::temp_directory_path() / "glimmer_runtime_data";
+  std::filesystem::remove_all(folder);
+  scene_.reset();
+  runtime_.reset();
+  RuntimeOptions options;
+  options.headless = true;
+  options.dataDirectory = folder;
+  runtime_ = SdlRuntime::Create(options);
+  ASSERT_NE(runtime_, nullptr);
+  scene_ = std::make_unique<Scene>();
+  Frame();
+  const auto path = runtime_->SaveTimestampedScreenshot();
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->parent_path(), folder);
+  EXPECT_TRUE(std::filesystem::exists(*path));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(RenderTest, SafeAreaProfileKeepsTheFullScreenSize) {
+  UseProfile("notch");
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  AddImage(canvas, "red", {0, 0}, {100, 100}, ToColor(kRed));
+  const Picture frame = Frame();
+  EXPECT_EQ(frame.Width(), 1080);
+  EXPECT_EQ(frame.Height(), 2340);
+  EXPECT_TRUE(NearColor(PixelAt(frame, {540, 1170}), kRed));
+}
+
+}  // namespace
+}  // namespace glimmer
