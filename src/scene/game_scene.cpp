@@ -78,7 +78,7 @@ void BuildMainMenu(GameManager& game, SceneObject& panelMain) {
   start.Transform().sizeDelta = {450, 352};
   game.startImage = &startImage;
 
-  kit::MakeLabel(panelMain, "title", "Glimmerdown", {0, 390}, {440, 90}, 56, kCream);
+  kit::MakeLabel(panelMain, "title", "Glimmerdown", {-30, 360}, {360, 80}, 50, kCream);
   SceneObject& coins = kit::Anchored(panelMain, "coins", {1, 1}, {-80, -50}, {140, 56});
   kit::MakeImage(coins, "Sprites/UI/panel");
   kit::MakeImage(coins, "coin", "Sprites/UI/coin", {-40, 0}, {40, 40});
@@ -102,7 +102,6 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
   SceneObject& papyrus = kit::Node(panelHint, "papyrus", {0, 40}, {440, 420});
   kit::MakeImage(papyrus, GameManager::HAS_HINTS ? "Sprites/papirus" : "Sprites/papirusNoHints");
   kit::MakeLabel(papyrus, "wellDone", "5/5", {0, 120}, {300, 80}, 54, kInk);
-  for (int i = 0; i < 3; ++i) kit::MakeImage(papyrus, "star" + std::to_string(i + 1), "Sprites/UI/star", {-80.0f + 80 * i, 30}, {70, 70});
   kit::MakeCaptionButton(papyrus, "nextLevel", "Sprites/UI/buttonWideGreen", "Next", {0, -120}, {220, 84}, 38,
                          [&game] { game.Next(); });
 
@@ -124,7 +123,8 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
   burst.colorOverLifetime = ColorGradient::Between(Color::White(), Color{1, 1, 1, 0});
 
   // The guide character cheers at the side.
-  SceneObject& character = kit::Node(panelHint, "character", {150, -250}, {160, 300});
+  SceneObject& character = kit::Node(panelHint, "character", {175, -330}, {160, 300});
+  character.Transform().localScale = {0.8f, 0.8f, 1};
   SkeletonAnimation& skeleton = character.AddComponent<SkeletonAnimation>();
   skeleton.SetSkeletonData(SkeletonData::LoadFromResourceRoot(
       PackagedResources::Instance().Root(),
@@ -206,7 +206,6 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.panelGame = &panelGame;
   BuildMainMenu(game, panelMain);
 
-  kit::MakeImage(panelGame, "background", "Sprites/UI/levelBackground", {0, 0}, {560, 1220});
   AddBackKey(panelGame, game);
   PanelGameUnloader& tunes = panelGame.AddComponent<PanelGameUnloader>();
   tunes.aSource = &music;

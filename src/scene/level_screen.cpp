@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kOriginalLayer = 8;
 constexpr int kDifferenceLayer = 9;
+constexpr int kBackdropLayer = 7;
 
 // Where the two pictures sit on the screen, in screen pixels. The changed picture's band
 // starts 77.5 picture rows (scaled) above the safe area's bottom, as the tap formulas assume;
@@ -162,10 +163,31 @@ Marker BuildMarker(SceneObject& picture, int k, const std::string& suffix) {
   return marker;
 }
 
+// The level screen's backdrop: a world of its own behind the pictures, since screen canvases
+// draw over camera content.
+std::pair<SceneObject*, SceneObject*> BuildBackdrop(Scene& scene) {
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  SceneObject& root = scene.CreateObject("levelBackdrop");
+  root.SetLayer(kBackdropLayer);
+  root.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+  root.Transform().localPosition = {0, -20000, 0};
+  root.Transform().sizeDelta = {w, h};
+  SceneObject& image = kit::Node(root, "background", {0, 0}, {w, h});
+  kit::MakeImage(image, "Sprites/UI/levelBackground");
+  SceneObject& cameraObject = scene.CreateObject("levelBackdropCamera");
+  cameraObject.Transform().localPosition = {0, -20000, -10};
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographicSize = h / 2;
+  camera.cullingMask = 1u << kBackdropLayer;
+  camera.depth = 1;
+  return {&root, &cameraObject};
+}
+
 }  // namespace
 
 PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelGame) {
   const PictureLayout layout = ComputeLayout();
+  const auto [backdrop, backdropCamera] = BuildBackdrop(scene);
   PictureWorld original = BuildWorld(scene, "original", kOriginalLayer, {0, 20000}, layout.orgBottom, layout);
   PictureWorld difference = BuildWorld(scene, "difference", kDifferenceLayer, {0, 0}, layout.diffBottom, layout);
   game.orgCamera = original.camera;
@@ -213,7 +235,8 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
 
   // The worlds and cameras exist on screen only with the level screen.
   ShowWithPanel& toggle = panelGame.AddComponent<ShowWithPanel>();
-  for (SceneObject* object : {original.root, difference.root, &original.camera->Object(), &difference.camera->Object()}) {
+  for (SceneObject* object : {backdrop, backdropCamera, original.root, difference.root, &original.camera->Object(),
+                              &difference.camera->Object()}) {
     toggle.objects.push_back(object);
     object->SetActive(false);
   }
@@ -223,14 +246,14 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
   kit::MakeImage(top, "Sprites/UI/banner");
   game.smallMenuButton = &kit::MakeButton(top, "smallMenuButton", "Sprites/UI/Buttons/home", {-200, 0}, {64, 64},
                                           [&game] { game.ShowMenu(); });
-  game.levelText = &kit::MakeLabel(top, "levelText", "1", {-118, 0}, {80, 50}, 30);
-  game.currentLevelText = &kit::MakeLabel(top, "currentLevelText", "0/5", {-35, 0}, {80, 50}, 30);
-  game.star1 = &kit::MakeImage(top, "star1", "Sprites/UI/star", {30, 0}, {40, 40});
-  game.star2 = &kit::MakeImage(top, "star2", "Sprites/UI/star", {72, 0}, {40, 40});
-  game.star3 = &kit::MakeImage(top, "star3", "Sprites/UI/star", {114, 0}, {40, 40});
-  game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {168, 0}, {44, 44},
+  game.levelText = &kit::MakeLabel(top, "levelText", "1", {-128, 0}, {70, 50}, 30);
+  game.currentLevelText = &kit::MakeLabel(top, "currentLevelText", "0/5", {-50, 0}, {80, 50}, 30);
+  game.star1 = &kit::MakeImage(top, "star1", "Sprites/UI/star", {12, 0}, {38, 38});
+  game.star2 = &kit::MakeImage(top, "star2", "Sprites/UI/star", {52, 0}, {38, 38});
+  game.star3 = &kit::MakeImage(top, "star3", "Sprites/UI/star", {92, 0}, {38, 38});
+  game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {146, 0}, {44, 44},
                                       [&game] { game.Shop(4); });
-  game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {208, 0}, {50, 44}, 26);
+  game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {188, 0}, {44, 44}, 24);
 
   SceneObject& bottom = kit::Anchored(panelGame, "bottomBar", {0.5f, 0}, {0, 44}, {470, 84});
   kit::MakeImage(bottom, "Sprites/UI/banner");
@@ -240,7 +263,9 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
   game.hintOn = kit::LoadSprite("Sprites/UI/Buttons/circlesOn");
   game.hintOff = kit::LoadSprite("Sprites/UI/Buttons/circlesOff");
   kit::MakeButton(bottom, "hintButton", "Sprites/UI/Buttons/hint", {0, 0}, {72, 72}, [&game] { game.Help(); });
-  game.helpCountText = &kit::MakeLabel(bottom, "helpCountText", "0", {30, -26}, {40, 28}, 20);
+  SceneObject& hintCount = kit::Node(bottom, "hintCount", {30, 28}, {34, 34});
+  kit::MakeImage(hintCount, "Sprites/UI/badge");
+  game.helpCountText = &kit::MakeLabel(hintCount, "helpCountText", "0", {0, 0}, {30, 26}, 18, Color::White());
   Button& zoomButton = kit::MakeButton(bottom, "zoomButton", "Sprites/zoomIn", {100, 0}, {64, 64}, nullptr);
   game.nextButton = &kit::MakeButton(bottom, "nextButton", "Sprites/UI/Buttons/next", {196, 0}, {64, 64},
                                      [&game] { game.Next(); });

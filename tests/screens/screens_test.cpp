@@ -1,0 +1,162 @@
+// Every screen of the game drawn headless on two devices, with the real content. Set
+// GLIMMER_SCREENSHOT_DIR to keep the pictures for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "game/game_manager.h"
+#include "packages/package_manager.h"
+#include "platform/core/app_paths.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/device/device_profile.h"
+#include "platform/device/screen.h"
+#include "platform/sdl/sdl_runtime.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/image.h"
+#include "scene/game_scene.h"
+
+namespace glimmer {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreensTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    Log::SetThreshold(LogLevel::Warning);
+    dataDir_ = fs::temp_directory_path() / ("glimmer-screens-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dataDir_);
+    AppPaths::SetPersistentDataPath(dataDir_);
+    PreferenceStore::Install(PreferenceStore::Open(dataDir_));
+    PreferenceStore::Instance().SetInt("FirstRun", 1);
+    PreferenceStore::Instance().SetInt("Coins", 12);
+    const auto profile = DeviceProfile::Find(GetParam());
+    ASSERT_TRUE(profile);
+    RuntimeOptions options;
+    options.profile = *profile;
+    options.headless = true;
+    options.dataDirectory = dataDir_;
+    std::string error;
+    runtime_ = SdlRuntime::Create(options, &error);
+    ASSERT_TRUE(runtime_) << error;
+    GameManager::instance = nullptr;
+    GameManager::currentLevel = 1;
+    PackageManager::ACTIVE_PACKAGE = 0;
+    Time::Reset();
+    scene_ = std::make_unique<Scene>();
+    controllers_ = BuildGameScene(*scene_);
+    scene_->Start();
+    Frames(2);
+  }
+  void TearDown() override {
+    scene_.reset();
+    runtime_.reset();
+    PreferenceStore::Install(nullptr);
+    Screen::Reset();
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime_->RunFrame(*scene_, 1.0 / 60);
+  }
+  Picture Shot(const std::string& name) {
+    Picture picture = runtime_->renderer().Capture();
+    if (const char* dir = std::getenv("GLIMMER_SCREENSHOT_DIR")) {
+      fs::create_directories(dir);
+      picture.SavePngFile(fs::path(dir) / (GetParam() + "-" + name + ".png"));
+    }
+    return picture;
+  }
+  // How many distinct colours a region shows: a drawn screen has many, an empty one a few.
+  static int Variety(const Picture& picture, Rect region) {
+    std::vector<std::uint32_t> seen;
+    for (int y = static_cast<int>(region.y); y < region.y + region.height; y += 7) {
+      for (int x = static_cast<int>(region.x); x < region.x + region.width; x += 7) {
+        const Color32 c = picture.GetPixel(x, y);
+        const std::uint32_t key = (c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4);
+        if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+      }
+    }
+    return static_cast<int>(seen.size());
+  }
+  GameManager& game() { return *controllers_.gameManager; }
+
+  fs::path dataDir_;
+  std::unique_ptr<SdlRuntime> runtime_;
+  std::unique_ptr<Scene> scene_;
+  GameSceneControllers controllers_;
+};
+
+TEST_P(ScreensTest, TheMainMenuShowsTheStartPictureOfTheCurrentLevel) {
+  const Picture menu = Shot("main-menu");
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  EXPECT_GT(Variety(menu, {0, 0, w, h}), 40);
+  // The start picture sits above the middle of the screen and is a real illustration.
+  EXPECT_GT(Variety(menu, {w * 0.2f, h * 0.55f, w * 0.6f, h * 0.12f}), 15);
+}
+
+TEST_P(ScreensTest, TheLevelScreenShowsBothPicturesAndCirclesAFind) {
+  game().NextLevel();
+  Frames(3);
+  const Picture before = Shot("level");
+  const Rect diff = game().diffCamera->PixelRect();
+  const Rect org = game().orgCamera->PixelRect();
+  EXPECT_GT(Variety(before, diff), 20);
+  EXPECT_GT(Variety(before, org), 20);
+  EXPECT_LT(diff.y + diff.height, org.y + 1) << "the original is above the changed picture";
+
+  // The target of difference 1 lies over difference 1 on screen: finding it draws a ring there.
+  const Vector2 centre = game().diffCamera->WorldToScreenPoint(game().diffButton[0]->Transform().WorldPosition());
+  EXPECT_TRUE(diff.Contains(centre));
+  game().DiffFound(1);
+  Frames(3);
+  const Picture after = Shot("level-found");
+  int changed = 0;
+  for (int dx = -40; dx <= 40; dx += 4) {
+    for (int dy = -40; dy <= 40; dy += 4) {
+      if (!(after.GetPixel(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy) ==
+            before.GetPixel(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy))) {
+        ++changed;
+      }
+    }
+  }
+  EXPECT_GT(changed, 20) << "a ring and a sparkle appear at the difference";
+}
+
+TEST_P(ScreensTest, DialogsAndPanelsDraw) {
+  struct Case {
+    const char* name;
+    void (*open)(GameManager&);
+  };
+  const Case cases[] = {
+      {"shop", [](GameManager& g) { g.Shop(0); }},
+      {"info", [](GameManager& g) { g.Info(); }},
+      {"quit", [](GameManager& g) { g.Quit(); }},
+      {"start-over", [](GameManager& g) { g.Info(); g.StartOver(); }},
+      {"completion", [](GameManager& g) { g.NextLevel(); g.panelHint->SetActive(true); }},
+      {"award", [](GameManager& g) { g.SetAchievementType(10); }},
+  };
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open(game());
+    Frames(4);
+    EXPECT_GT(Variety(Shot(c.name), {0, 0, w, h}), 30);
+    for (SceneObject* panel : {game().panelShop, game().panelInfo, game().panelConfirmQuit, game().panelStartOver,
+                               game().panelHint, game().achiAward, game().panelGame}) {
+      panel->SetActive(false);
+    }
+    game().panelMain->SetActive(true);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ScreensTest, ::testing::Values("phone", "tablet"));
+
+}  // namespace
+}  // namespace glimmer
