@@ -1,14 +1,41 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/component.h"
 
 namespace glimmer {
 
-// Message panels (welcome, book introduction, download) that type their text out.
+class AudioSource;
+class AudioClip;
+class TextLabel;
+
+// The welcome, book-introduction and download messages: picks the text for the message kind
+// and types it out with a looping typing sound.
 class PanelMessages : public Component {
  public:
-  // Which message the panel shows next: 0 welcome.
+  AudioSource* sfxAudio = nullptr;
+  std::shared_ptr<AudioClip> typeWriterSfx;
+  TextLabel* messageText = nullptr;   // right-to-left languages
+  TextLabel* messageText1 = nullptr;  // all others
+  static inline std::string message;
+  static inline bool TypeWriterEnabled = true;
+  std::vector<std::string> data;
+  // 0 welcome, 1 book introduction, 2 download invitation.
   static inline int TYPE = 0;
+
+  void ClosePanel();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Routine AnimateText();
+  void StopTypingSound();
+  static std::string TextResourceFor(int type);
 };
 
 }  // namespace glimmer

@@ -28,6 +28,8 @@
 #include "platform/ui/text_label.h"
 #include "presentation/character_anim.h"
 #include "presentation/panel_game_unloader.h"
+#include "presentation/panel_messages.h"
+#include "presentation/type_writer.h"
 #include "scene/level_screen.h"
 #include "scene/scene_kit.h"
 
@@ -100,8 +102,17 @@ void BuildMainMenu(GameManager& game, SceneObject& panelMain) {
 void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHint) {
   kit::MakeImage(panelHint, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.35f};
   SceneObject& papyrus = kit::Node(panelHint, "papyrus", {0, 40}, {440, 420});
-  kit::MakeImage(papyrus, GameManager::HAS_HINTS ? "Sprites/papirus" : "Sprites/papirusNoHints");
+  Image& papyrusImage = kit::MakeImage(papyrus, GameManager::HAS_HINTS ? "Sprites/papirus" : "Sprites/papirusNoHints");
   kit::MakeLabel(papyrus, "wellDone", "5/5", {0, 120}, {300, 80}, 54, kInk);
+  SceneObject& textHint = kit::Node(papyrus, "textHint", {0, 20}, {340, 120});
+  SceneObject& textHint1 = kit::Node(papyrus, "textHint1", {0, 20}, {340, 120});
+  TextLabel& hintText = textHint.AddComponent<TextLabel>();
+  TextLabel& hintText1 = textHint1.AddComponent<TextLabel>();
+  for (TextLabel* label : {&hintText, &hintText1}) {
+    label->fontSize = 28;
+    label->color = kInk;
+  }
+  hintText.rightToLeftVisual = true;
   kit::MakeCaptionButton(papyrus, "nextLevel", "Sprites/UI/buttonWideGreen", "Next", {0, -120}, {220, 84}, 38,
                          [&game] { game.Next(); });
 
@@ -121,6 +132,22 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
   burst.gravity = {0, -120};
   burst.shape = ParticleShape::Circle;
   burst.colorOverLifetime = ColorGradient::Between(Color::White(), Color{1, 1, 1, 0});
+  burst.playOnAwake = false;
+  fireworks.SetActive(false);
+  AudioSource& fireworksAudio = fireworks.AddComponent<AudioSource>();
+  fireworksAudio.clip = AudioClips::Load("Sounds/fireworks");
+  SceneObject& typing = panelHint.CreateChild("typingAudio");
+  AudioSource& typingAudio = typing.AddComponent<AudioSource>();
+  TypeWriter& writer = panelHint.AddComponent<TypeWriter>();
+  writer.fireworks = &fireworks;
+  writer.fireworksAudio = &fireworksAudio;
+  writer.sfxAudio = &typingAudio;
+  writer.typingClip = AudioClips::Load("Sounds/typing");
+  writer.textHint = &textHint;
+  writer.textHint1 = &textHint1;
+  writer.hintText = &hintText;
+  writer.hintText1 = &hintText1;
+  writer.papirus = &papyrusImage;
 
   // The guide character cheers at the side.
   SceneObject& character = kit::Node(panelHint, "character", {175, -330}, {160, 300});
@@ -280,10 +307,17 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.welcomeScreen = &kit::Panel(canvas, "welcomeScreen", false);
   SceneObject& welcomeBox = kit::Node(*game.welcomeScreen, "box", {0, 0}, {440, 420});
   kit::MakeImage(welcomeBox, "Sprites/UI/dialog");
-  kit::MakeLabel(welcomeBox, "welcomeText", "Welcome! Find the five differences and tap them.", {0, 40},
-                 {360, 240}, 30, kInk);
+  TextLabel& welcomeText = kit::MakeLabel(welcomeBox, "welcomeText", "", {0, 40}, {360, 240}, 28, kInk);
+  welcomeText.rightToLeftVisual = true;
+  TextLabel& welcomeText1 = kit::MakeLabel(welcomeBox, "welcomeText1", "", {0, 40}, {360, 240}, 28, kInk);
+  PanelMessages& messages = game.welcomeScreen->AddComponent<PanelMessages>();
+  messages.messageText = &welcomeText;
+  messages.messageText1 = &welcomeText1;
+  SceneObject& typingSound = game.welcomeScreen->CreateChild("typingAudio");
+  messages.sfxAudio = &typingSound.AddComponent<AudioSource>();
+  messages.typeWriterSfx = AudioClips::Load("Sounds/typing");
   kit::MakeCaptionButton(welcomeBox, "okButton", "Sprites/UI/buttonWideGreen", "OK", {0, -140}, {180, 70}, 30,
-                         [&game] { game.welcomeScreen->SetActive(false); });
+                         [&messages] { messages.ClosePanel(); });
   game.bookIntro = &kit::Panel(canvas, "bookIntro", false);
   game.downloadDialog = &kit::Panel(canvas, "downloadDialog", false);
   game.panelRateBox = &kit::Panel(canvas, "panelRateBox", false);

@@ -74,6 +74,8 @@ class GameFixture : public ::testing::Test {
     Localization::data.clear();
     FillBookPage::ACHI = 0;
     PanelMessages::TYPE = -1;
+    PanelMessages::TypeWriterEnabled = true;
+    PanelMessages::message.clear();
     Time::Reset();
   }
 
@@ -124,6 +126,9 @@ class GameFixture : public ::testing::Test {
     std::string titles;
     for (int language = 0; language < 36; ++language) titles += "t;Country;Town;Sea;Far\r";
     WriteText("Localization/Language/gamename", titles);
+    std::string welcome;
+    for (int language = 0; language < 36; ++language) welcome += "xx: Hello; player " + std::to_string(language) + " \r";
+    WriteText("Localization/Language/welcome", welcome);
     // Level pictures: a known colour in the margin rows of the double picture.
     for (int level = 1; level <= 2; ++level) {
       Picture picture(496, 912, PixelFormat::RGB24);

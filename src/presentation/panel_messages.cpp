@@ -1,0 +1,109 @@
+#include "presentation/panel_messages.h"
+
+#include "game/game_manager.h"
+#include "game/level_description.h"
+#include "localization/flags_values.h"
+#include "localization/localization.h"
+#include "platform/assets/packaged_resources.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/services/game_services_client.h"
+#include "platform/text/utf8.h"
+#include "platform/ui/text_label.h"
+
+namespace glimmer {
+
+namespace {
+std::string Trim(const std::string& text) {
+  const char* blanks = " \t\r\n\v\f";
+  const std::size_t begin = text.find_first_not_of(blanks);
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
+}
+}  // namespace
+
+std::string PanelMessages::TextResourceFor(int type) {
+  switch (type) {
+    case 0: return "Localization/Language/welcome";
+    case 1: return "Localization/Language/bookintro";
+    default: return "Localization/Language/download";
+  }
+}
+
+void PanelMessages::OnEnable() {
+  // 1.
+  if (messageText) messageText->text.clear();
+  if (messageText1) messageText1->text.clear();
+  // 2.
+  const auto text = PackagedResources::Instance().LoadText(TextResourceFor(TYPE));
+  data = text ? LevelDescription::SplitLines(*text) : std::vector<std::string>{};
+  // 3. The message files drop the first three characters of a line; counted in characters.
+  const int language = Localization::selectedLanguage;
+  message.clear();
+  if (language >= 0 && language < static_cast<int>(data.size())) {
+    std::u32string line = Utf8::Decode(data[language]);
+    line = line.size() > 3 ? line.substr(3) : std::u32string{};
+    std::erase(line, U';');
+    message = Trim(Utf8::Encode(line));
+  }
+  // 4.
+  if (TypeWriterEnabled) {
+    if (TYPE != 2) TypeWriterEnabled = false;
+    StartRoutine(AnimateText());
+  } else if (FlagsValues::IsRightToLeft(language)) {
+    if (messageText) messageText->text = message;
+  } else if (messageText1) {
+    messageText1->text = message;
+  }
+  // 5. The game stands still while the welcome message is open.
+  if (TYPE == 0) Time::setTimeScale(0);
+}
+
+Routine PanelMessages::AnimateText() {
+  if (sfxAudio) sfxAudio->Stop();
+  if (FlagsValues::IsRightToLeft(Localization::selectedLanguage)) {
+    if (messageText) messageText->text = message;
+    StopTypingSound();
+    co_return;
+  }
+  if (GameManager::SFX_ON == 1 && sfxAudio && typeWriterSfx) {
+    sfxAudio->clip = typeWriterSfx;
+    sfxAudio->loop = true;
+    sfxAudio->SetTime(0);
+    sfxAudio->Play();
+  }
+  const std::u32string characters = Utf8::Decode(message);
+  for (std::size_t i = 0; i <= characters.size(); ++i) {
+    if (messageText1) messageText1->text = Utf8::Encode(characters.substr(0, i));
+    co_await WaitRealSeconds(0.001);
+  }
+  StopTypingSound();
+}
+
+void PanelMessages::StopTypingSound() {
+  if (!sfxAudio || !sfxAudio->Object().ActiveInHierarchy()) return;
+  sfxAudio->Stop();
+  sfxAudio->loop = false;
+  sfxAudio->clip.reset();
+}
+
+void PanelMessages::OnDisable() {
+  StopAllRoutines();
+  if (FlagsValues::IsRightToLeft(Localization::selectedLanguage)) {
+    if (messageText) messageText->text = message;
+  } else if (messageText1) {
+    messageText1->text = message;
+  }
+  Time::setTimeScale(1);
+  StopTypingSound();
+}
+
+void PanelMessages::ClosePanel() {
+  Object().SetActive(false);
+  if (GameServicesClient* services = GameServicesClient::Installed()) {
+    if (!services->IsSignedIn()) services->SignIn();
+  }
+}
+
+}  // namespace glimmer
