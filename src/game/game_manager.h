@@ -277,6 +277,7 @@ class GameManager : public Component {
   void Settings(int from);
   void ShowPanelFlags();
   void BackFromPanelFlags();
+  void ShowMenuThumbs();
   void BackFromMenuThumbs();
   void BackFromDownload();
   void BackFromDownloadDefault();
@@ -287,6 +288,8 @@ class GameManager : public Component {
 
   // The deep-link base address, a setting: scheme and host followed by "/playgame" and the like.
   std::string deepLinkBaseAddress = "https://glimmerdown.example";
+  // Moves a sparkle to the world point under a target as its camera shows it, at depth 5.
+  void MoveSparkle(SceneObject* effect, SceneObject* target, Camera* camera);
   // True once QuitConfirmed asked the application to end.
   bool QuitRequested() const { return quitRequested_; }
 
@@ -310,7 +313,7 @@ class GameManager : public Component {
   bool MagnifierShown() const;
   // The found mask of the current level as stored.
   int StoredFoundMask() const;
-  void MoveSparkle(SceneObject* effect, SceneObject* target, Camera* camera);
+
   void ApplyMusicSwitch();
   void ApplyEffectsSwitch();
   void SetButtonSprite(Button* button, const char* path);

@@ -1,6 +1,7 @@
 // Showing and hiding panels, and routing deep links to them.
 #include "game/game_manager.h"
 #include "game/sound_manager.h"
+#include "packages/menu_thumbs.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 #include "presentation/panel_messages.h"
@@ -80,6 +81,7 @@ void GameManager::BackFromShop() {
   PlaySound(SoundManager::SOUND_BACK_BUTTON);
   Show(ShopSource(*this, shopFrom), true);
   if (shopFrom == 4) ready = true;
+  if (shopFrom == 5) ShowMenuThumbs();
   ShowPanelShop(false);
 }
 
@@ -136,6 +138,20 @@ void GameManager::BackFromPanelFlags() {
   PlaySound(SoundManager::SOUND_BACK_BUTTON);
   Show(panelFlags, false);
   ShowPanelMain(true);
+}
+
+// Refusing it while the book turns a page waits for the book's controller, which is not in
+// the scene yet.
+void GameManager::ShowMenuThumbs() {
+  PlaySound(SoundManager::SOUND_BUTTON_SELECTION);
+  ready = false;
+  if (menuThumbs) {
+    menuThumbs->SetCurrentScreen();
+    menuThumbs->SetCurrentLevelAnim();
+  }
+  ShowPanelMenuThumbs(true);
+  ShowPanelGame(false);
+  LogEvent("MENU_THUMBS_OPEN");
 }
 
 void GameManager::BackFromMenuThumbs() {

@@ -42,14 +42,8 @@ void PinchZoom::SetZoomSprite(const char* path) {
 void PinchZoom::RealignSparkles() {
   GameManager* g = gManager;
   if (!g || currentButton < 1 || currentButton > 5) return;
-  auto move = [](SceneObject* effect, SceneObject* target, Camera* camera) {
-    if (!effect || !target || !camera) return;
-    Vector3 world = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(target->Transform().WorldPosition()));
-    world.z = 5;
-    effect->Transform().SetWorldPosition(world);
-  };
-  move(g->magicEffectDiff, g->diffButton[currentButton - 1], g->diffCamera);
-  move(g->magicEffectOrg, g->orgButton[currentButton - 1], g->orgCamera);
+  g->MoveSparkle(g->magicEffectDiff, g->diffButton[currentButton - 1], g->diffCamera);
+  g->MoveSparkle(g->magicEffectOrg, g->orgButton[currentButton - 1], g->orgCamera);
 }
 
 void PinchZoom::RestoreNormal() {
