@@ -3,16 +3,25 @@
 #include <charconv>
 
 #include "platform/device/device_language.h"
+#include "platform/device/device_profile.h"
 
 namespace glimmer {
 
 std::string CommandLineUsage() {
+  std::string devices;
+  for (const DeviceProfile& profile : DeviceProfile::All()) {
+    devices += (devices.empty() ? "" : ", ") + profile.name;
+  }
   return "usage: glimmerdown [options]\n"
-         "  --data-dir DIR   keep the player's data in DIR (default $XDG_DATA_HOME/glimmerdown)\n"
-         "  --lang NAME      device language for a first start (a name like German or a locale like de_DE)\n"
-         "  --headless       run without a window\n"
-         "  --frames N       run N frames, then end normally\n"
-         "  --help           show this text\n";
+         "  --data-dir DIR     keep the player's data in DIR (default $XDG_DATA_HOME/glimmerdown)\n"
+         "  --settings FILE    read the settings (addresses, ids, data directory, device) from a JSON file\n"
+         "  --device NAME      the screen to pretend to be: " + devices + "\n"
+         "  --lang NAME        device language for a first start (a name like German or a locale like de_DE)\n"
+         "  --headless         run without a window\n"
+         "  --frames N         run N frames, then end normally\n"
+         "  --screenshot FILE  write the last frame to FILE as a PNG\n"
+         "  --script FILE      play the commands of FILE (see README.md, \"Scripts\")\n"
+         "  --help             show this text\n";
 }
 
 std::optional<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
@@ -27,18 +36,37 @@ std::optional<CommandLineOptions> ParseCommandLine(const std::vector<std::string
       out = arguments[++i];
       return true;
     };
+    // A value that names a file or directory: present and not empty.
+    auto pathValue = [&](std::optional<std::filesystem::path>& out, const char* what) -> bool {
+      std::string text;
+      if (!value(text)) return false;
+      if (text.empty()) {
+        error = "option " + argument + " needs " + what;
+        return false;
+      }
+      out = text;
+      return true;
+    };
     std::string text;
     if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--headless") {
       options.headless = true;
     } else if (argument == "--data-dir") {
+      if (!pathValue(options.dataDir, "a directory")) return std::nullopt;
+    } else if (argument == "--settings") {
+      if (!pathValue(options.settingsFile, "a file")) return std::nullopt;
+    } else if (argument == "--screenshot") {
+      if (!pathValue(options.screenshot, "a file")) return std::nullopt;
+    } else if (argument == "--script") {
+      if (!pathValue(options.script, "a file")) return std::nullopt;
+    } else if (argument == "--device") {
       if (!value(text)) return std::nullopt;
-      if (text.empty()) {
-        error = "option --data-dir needs a directory";
+      if (!DeviceProfile::Find(text)) {
+        error = "option --device: unknown device \"" + text + "\"";
         return std::nullopt;
       }
-      options.dataDir = text;
+      options.device = text;
     } else if (argument == "--lang") {
       if (!value(text)) return std::nullopt;
       if (!DeviceLanguage::Parse(text)) {

@@ -9,9 +9,13 @@ namespace glimmer {
 
 struct CommandLineOptions {
   std::optional<std::filesystem::path> dataDir;
-  std::optional<std::string> language;  // device language used on a first start
+  std::optional<std::filesystem::path> settingsFile;
+  std::optional<std::string> device;     // a known device profile name
+  std::optional<std::string> language;   // device language used on a first start
   bool headless = false;
   std::optional<long> frames;            // run this many frames, then end normally
+  std::optional<std::filesystem::path> screenshot;  // written after the last frame
+  std::optional<std::filesystem::path> script;
   bool help = false;
 };
 

@@ -1,67 +1,234 @@
 #include "app/game_app.h"
 
-#include <iostream>
+#include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "app/script_player.h"
 #include "game/game_manager.h"
 #include "localization/localization.h"
 #include "packages/package_manager.h"
 #include "platform/assets/packaged_resources.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/app_paths.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/device/device_language.h"
+#include "platform/sdl/sdl_runtime.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/preference_store.h"
+#include "presentation/panel_game_unloader.h"
 #include "scene/game_scene.h"
 
 namespace glimmer {
 
 namespace {
+
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// A frame that took longer (the window was dragged, the machine stalled) counts as this long,
+// so game time never jumps past a wait or an animation.
+constexpr double kLongestFrameSeconds = 0.1;
 constexpr long kDefaultHeadlessFrames = 180;
+
+void PrintSummary(long frames, const GameManager* game) {
+  std::cout << "glimmerdown ran " << frames << " frames (" << Time::time() << " s of game time)\n"
+            << "  active package: " << PackageManager::packages[PackageManager::ACTIVE_PACKAGE] << "\n"
+            << "  current level:  " << GameManager::currentLevel << " (" << GameManager::data.size()
+            << " description pieces loaded)\n"
+            << "  coins:          " << (game ? game->coins : 0) << "\n"
+            << "  music / effects: " << GameManager::SOUND_ON << " / " << GameManager::SFX_ON << "\n"
+            << "  language:       " << Localization::selectedLanguage << "\n"
+            << "  first run done: " << GameManager::firstRun << "\n";
+}
+
+// Whether a window would be seen. Without a display SDL still "opens" windows through its
+// offscreen or dummy driver, which would leave the game running where nobody can see or close it.
+bool DisplayAvailable(std::string& why) {
+  if (const char* forced = SDL_getenv("SDL_VIDEODRIVER"); forced && *forced) return true;
+#ifdef __linux__
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driver.empty() || driver == "offscreen" || driver == "dummy") {
+    why = "SDL found no display, only its \"" + driver + "\" video driver";
+    return false;
+  }
+  return true;
+}
+
+// The window if one can be opened, else (a machine without a display) the headless runtime.
+std::unique_ptr<SdlRuntime> OpenRuntime(RuntimeOptions options) {
+  std::string error;
+  if (!options.headless) {
+    if (DisplayAvailable(error)) {
+      if (auto runtime = SdlRuntime::Create(options, &error)) return runtime;
+    }
+    std::cerr << "glimmerdown: no window can be opened (" << error << "); running headless\n";
+    options.headless = true;
+  }
+  auto runtime = SdlRuntime::Create(options, &error);
+  if (!runtime) std::cerr << "glimmerdown: cannot start the headless runtime: " << error << "\n";
+  return runtime;
+}
+
 }  // namespace
 
-int RunGame(const CommandLineOptions& options) {
-  const std::filesystem::path dataDir = DataDirectory::Resolve(options.dataDir);
+std::optional<GameApp> GameApp::Configure(const CommandLineOptions& options, std::string& error) {
+  GameApp app;
+  app.options_ = options;
+  if (options.settingsFile) {
+    auto settings = AppSettings::Load(*options.settingsFile, error);
+    if (!settings) return std::nullopt;
+    app.settings_ = std::move(*settings);
+  }
+  if (options.dataDir) app.settings_.dataDirectory = *options.dataDir;
+  if (options.device) {
+    const auto profile = DeviceProfile::Find(*options.device);
+    if (!profile) {
+      error = "unknown device \"" + *options.device + "\"";
+      return std::nullopt;
+    }
+    app.settings_.device = *profile;
+  }
+  if (options.script) {
+    app.script_ = GameScript::Load(*options.script, error);
+    if (!app.script_) return std::nullopt;
+    std::string reason;
+    if (!app.script_->FitsScreen(app.settings_.device.width, app.settings_.device.height, reason)) {
+      error = app.script_->Name() + " " + reason;
+      return std::nullopt;
+    }
+  }
+  return app;
+}
+
+int GameApp::PlayFrames(SdlRuntime& runtime, AudioDevice& audio, Scene& scene, GameManager* game, long& frame) {
+  const bool headless = runtime.Headless();
+  std::optional<ScriptPlayer> player;
+  if (script_) player.emplace(*script_);
+  std::optional<long> frameLimit = options_.frames;
+  if (!frameLimit && headless && !player) frameLimit = kDefaultHeadlessFrames;
+
+  using Clock = std::chrono::steady_clock;
+  auto lastFrameStart = Clock::now();
+  bool keepingAwake = false;
+  int status = kExitOk;
+  while (!frameLimit || frame < *frameLimit) {
+    // The script starts once the first frame has been drawn, so it can look at it.
+    if (player && frame > 0) {
+      const ScriptPlayer::Step step = player->Advance(scene, runtime.renderer());
+      if (step == ScriptPlayer::Step::Failed) {
+        std::cerr << "glimmerdown: " << player->Failure() << "\n";
+        status = kExitScriptFailed;
+        break;
+      }
+      if (step == ScriptPlayer::Step::Quit) break;
+      if (step == ScriptPlayer::Step::Finished) {
+        player.reset();
+        // Headless, the script is the whole run; in a window the player takes over.
+        if (headless && !options_.frames) break;
+      }
+    }
+
+    const auto frameStart = Clock::now();
+    double delta = kFrameSeconds;
+    if (!headless && frame > 0) {
+      delta = std::clamp(std::chrono::duration<double>(frameStart - lastFrameStart).count(), 0.0,
+                         kLongestFrameSeconds);
+    }
+    lastFrameStart = frameStart;
+    runtime.RunFrame(scene, delta);
+    if (audio.Paused() != scene.AppPaused()) audio.SetPaused(scene.AppPaused());
+    audio.Update(delta);
+    if (player) player->FrameDone(delta);
+    ++frame;
+
+    if (!headless && PanelGameUnloader::KeepScreenAwake() != keepingAwake) {
+      keepingAwake = PanelGameUnloader::KeepScreenAwake();
+      keepingAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
+    if (runtime.QuitRequested() || (game && game->QuitRequested())) break;
+    // Without vsync the window would spin; keep to about 60 frames a second.
+    if (!headless) {
+      const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    }
+  }
+  if (keepingAwake) SDL_EnableScreenSaver();
+  if (player && status == kExitOk && frameLimit && frame >= *frameLimit) {
+    Log::Warning("the script was not finished after ", frame, " frames");
+  }
+  return status;
+}
+
+int GameApp::Run() {
+  const std::filesystem::path dataDir = DataDirectory::Resolve(settings_.dataDirectory);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
     std::cerr << "glimmerdown: cannot create the data directory " << dataDir << ": " << ec.message() << "\n";
-    return 1;
+    return kExitFailure;
   }
   AppPaths::SetPersistentDataPath(dataDir);
-  auto store = PreferenceStore::Open(dataDir);
-  if (!store) {
-    std::cerr << "glimmerdown: cannot open the preference store in " << dataDir << "\n";
-    return 1;
+  PreferenceStore::Install(PreferenceStore::Open(dataDir));
+  if (options_.language) {
+    if (auto language = DeviceLanguage::Parse(*options_.language)) DeviceLanguage::Override(*language);
   }
-  PreferenceStore::Install(std::move(store));
-  if (options.language) {
-    if (auto language = DeviceLanguage::Parse(*options.language)) DeviceLanguage::Override(*language);
-  }
-  Log::Info("data directory ", dataDir.string(), ", resources ", PackagedResources::Instance().Root().string());
+  Log::Info("data directory ", dataDir.string(), ", resources ", PackagedResources::Instance().Root().string(),
+            ", device ", settings_.device.name, " ", settings_.device.width, " x ", settings_.device.height);
 
-  int exitStatus = 0;
-  {
-    Scene scene;
-    const GameSceneControllers controllers = BuildGameScene(scene);
-    scene.Start();
-    // Until the window runtime exists every run is headless.
-    const long frames = options.frames.value_or(kDefaultHeadlessFrames);
-    for (long frame = 0; frame < frames; ++frame) scene.Tick(kFrameSeconds);
+  RuntimeOptions runtimeOptions;
+  runtimeOptions.profile = settings_.device;
+  runtimeOptions.headless = options_.headless;
+  runtimeOptions.dataDirectory = dataDir;
+  // The scene reads the screen when it is built, so the runtime (which applies the profile) comes first.
+  std::unique_ptr<SdlRuntime> runtime = OpenRuntime(runtimeOptions);
+  if (!runtime) return kExitFailure;
+  const bool headless = runtime->Headless();
+  std::unique_ptr<AudioDevice> audio = AudioDevice::OpenDefault(headless);
+  Log::Info("audio: ", audio->Description());
 
-    GameManager* game = controllers.gameManager;
-    std::cout << "glimmerdown ran " << frames << " frames (" << Time::time() << " s of game time)\n"
-              << "  active package: " << PackageManager::packages[PackageManager::ACTIVE_PACKAGE] << "\n"
-              << "  current level:  " << GameManager::currentLevel << " (" << GameManager::data.size()
-              << " description pieces loaded)\n"
-              << "  coins:          " << (game ? game->coins : 0) << "\n"
-              << "  music / effects: " << GameManager::SOUND_ON << " / " << GameManager::SFX_ON << "\n"
-              << "  language:       " << Localization::selectedLanguage << "\n"
-              << "  first run done: " << GameManager::firstRun << "\n";
-    if (!PreferenceStore::Instance().Save()) exitStatus = 1;
+  auto scene = std::make_unique<Scene>();
+  const GameSceneControllers controllers = BuildGameScene(*scene);
+  GameManager* game = controllers.gameManager;
+  if (game) game->deepLinkBaseAddress = settings_.deepLinkBaseAddress;
+  scene->Start();
+
+  long frame = 0;
+  int exitStatus = PlayFrames(*runtime, *audio, *scene, game, frame);
+
+  if (options_.screenshot) {
+    if (const auto folder = options_.screenshot->parent_path(); !folder.empty()) {
+      std::filesystem::create_directories(folder, ec);
+    }
+    if (runtime->renderer().SaveScreenshot(*options_.screenshot)) {
+      Log::Info("screenshot written to ", options_.screenshot->string());
+    } else {
+      std::cerr << "glimmerdown: cannot write the screenshot " << options_.screenshot->string() << "\n";
+      if (exitStatus == kExitOk) exitStatus = kExitFailure;
+    }
   }
+  if (headless) PrintSummary(frame, game);
+  if (!PreferenceStore::Instance().Save() && exitStatus == kExitOk) exitStatus = kExitFailure;
+
+  // Sound stops before the sources go, the scene before the renderer that drew it.
+  audio.reset();
+  scene.reset();
+  runtime.reset();
   return exitStatus;
 }
 

@@ -11,11 +11,16 @@ int main(int argc, char** argv) {
   const auto options = glimmer::ParseCommandLine(arguments, error);
   if (!options) {
     std::cerr << "glimmerdown: " << error << " (see --help)\n";
-    return 2;
+    return glimmer::GameApp::kExitBadConfiguration;
   }
   if (options->help) {
     std::cout << glimmer::CommandLineUsage();
-    return 0;
+    return glimmer::GameApp::kExitOk;
   }
-  return glimmer::RunGame(*options);
+  auto app = glimmer::GameApp::Configure(*options, error);
+  if (!app) {
+    std::cerr << "glimmerdown: " << error << "\n";
+    return glimmer::GameApp::kExitBadConfiguration;
+  }
+  return app->Run();
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math_types.h"
+
+namespace glimmer {
+
+// One command of a game script, with the line it came from.
+struct ScriptCommand {
+  enum class Kind {
+    WaitFrames,    // wait 30f
+    WaitSeconds,   // wait 1.5s
+    TapPoint,      // tap X Y
+    TapObject,     // tap @path [U V]
+    FingerDown,    // down ID X Y
+    FingerMove,    // move ID X Y
+    FingerUp,      // up ID
+    KeyBack,       // key back
+    Screenshot,    // screenshot FILE
+    ExpectPref,    // expect-pref KEY VALUE
+    ExpectActive,  // expect-active @path true|false
+    Quit,          // quit
+  };
+
+  Kind kind = Kind::Quit;
+  int line = 0;
+  long frames = 0;
+  double seconds = 0;
+  // Screen pixels with the origin at the top left, as a person sees the window.
+  Vector2 point;
+  // For TapObject: where in the object's rectangle, as fractions from its top-left corner.
+  Vector2 fraction{0.5f, 0.5f};
+  int finger = 0;
+  std::string path;   // object path without "@"
+  std::string key;    // preference key
+  std::string value;  // expected preference value
+  bool expectedActive = false;
+  std::filesystem::path file;
+};
+
+// A script that drives the running game, one command a line; blank lines and "#" comments are
+// skipped. The whole text is checked before anything runs, so a bad line never leaves a game
+// half played.
+class GameScript {
+ public:
+  static constexpr int kMaxFinger = 31;
+
+  // Nullopt on the first bad line, with "line N: reason" in `error`.
+  static std::optional<GameScript> Parse(std::string_view text, std::string& error);
+  // Parse of a file; its errors name the file.
+  static std::optional<GameScript> Load(const std::filesystem::path& file, std::string& error);
+
+  // Every screen point of the script must lie on a screen of this size; false and the reason
+  // (naming the line) when one does not.
+  bool FitsScreen(int width, int height, std::string& error) const;
+
+  const std::vector<ScriptCommand>& Commands() const { return commands_; }
+  // What error messages call the script: its file name, or "script".
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::vector<ScriptCommand> commands_;
+  std::string name_ = "script";
+};
+
+}  // namespace glimmer
