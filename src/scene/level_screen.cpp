@@ -37,16 +37,26 @@ struct PictureLayout {
   float orgBottom = 0;    // screen y of the original picture's lower edge
 };
 
-PictureLayout ComputeLayout() {
+// The bars above and below the pictures, in canvas units.
+constexpr float kBarHeight = 84;
+constexpr float kBarMargin = 4;
+
+PictureLayout ComputeLayout(float canvasScale) {
   const float screenWidth = static_cast<float>(Screen::width());
   const Rect safe = Screen::safeArea();
+  const float barPixels = (kBarHeight + kBarMargin) * canvasScale;
+  const float gap = 0.008f * safe.height;
   PictureLayout layout;
   layout.width = screenWidth;
-  // Undistorted where the screen allows; squeezed a little on wide tablets.
-  layout.height = std::min(350.0f * screenWidth / 480.0f, safe.height * 0.41f);
-  const float ratio = layout.height / 350.0f;
+  // Rows of a picture on the screen: undistorted where the screen allows, else as many as fit
+  // between the bars (77.5 rows' worth below the changed picture, the two pictures, a gap).
+  const float ratio = std::min(screenWidth / 480.0f, (safe.height - barPixels - gap) / 777.5f);
+  layout.height = 350.0f * ratio;
   layout.diffBottom = safe.y + 77.5f * ratio;
-  layout.orgBottom = layout.diffBottom + layout.height + 0.012f * safe.height;
+  // The original picture sits in the middle of what is left above the changed one.
+  const float diffTop = layout.diffBottom + layout.height;
+  const float spaceAbove = safe.y + safe.height - barPixels - diffTop;
+  layout.orgBottom = diffTop + std::max(gap, (spaceAbove - layout.height) / 2);
   return layout;
 }
 
@@ -186,7 +196,10 @@ std::pair<SceneObject*, SceneObject*> BuildBackdrop(Scene& scene) {
 }  // namespace
 
 PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelGame) {
-  const PictureLayout layout = ComputeLayout();
+  const float canvasScale = panelGame.Parent() && panelGame.Parent()->GetComponent<Canvas>()
+                                ? panelGame.Parent()->GetComponent<Canvas>()->ScaleFactor()
+                                : 1.0f;
+  const PictureLayout layout = ComputeLayout(canvasScale);
   const auto [backdrop, backdropCamera] = BuildBackdrop(scene);
   PictureWorld original = BuildWorld(scene, "original", kOriginalLayer, {0, 20000}, layout.orgBottom, layout);
   PictureWorld difference = BuildWorld(scene, "difference", kDifferenceLayer, {0, 0}, layout.diffBottom, layout);
@@ -242,20 +255,29 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
   }
 
   // Bars above and below the pictures, in canvas units.
-  SceneObject& top = kit::Anchored(panelGame, "topBar", {0.5f, 1}, {0, -44}, {470, 84});
+  // The bars keep inside the safe area.
+  const Rect safe = Screen::safeArea();
+  const float safeTop = (safe.y + safe.height - Screen::height() / 2.0f) / canvasScale;
+  const float safeBottom = (safe.y - Screen::height() / 2.0f) / canvasScale;
+  SceneObject& top = kit::Node(panelGame, "topBar", {0, safeTop - kBarHeight / 2 - kBarMargin}, {470, kBarHeight});
   kit::MakeImage(top, "Sprites/UI/banner");
   game.smallMenuButton = &kit::MakeButton(top, "smallMenuButton", "Sprites/UI/Buttons/home", {-200, 0}, {64, 64},
                                           [&game] { game.ShowMenu(); });
-  game.levelText = &kit::MakeLabel(top, "levelText", "1", {-128, 0}, {70, 50}, 30);
-  game.currentLevelText = &kit::MakeLabel(top, "currentLevelText", "0/5", {-50, 0}, {80, 50}, 30);
-  game.star1 = &kit::MakeImage(top, "star1", "Sprites/UI/star", {12, 0}, {38, 38});
-  game.star2 = &kit::MakeImage(top, "star2", "Sprites/UI/star", {52, 0}, {38, 38});
-  game.star3 = &kit::MakeImage(top, "star3", "Sprites/UI/star", {92, 0}, {38, 38});
-  game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {146, 0}, {44, 44},
+  game.levelText = &kit::MakeLabel(top, "levelText", "1", {-136, 0}, {60, 50}, 30);
+  game.currentLevelText = &kit::MakeLabel(top, "currentLevelText", "0/5", {-66, 0}, {80, 50}, 30);
+  game.star1 = &kit::MakeImage(top, "star1", "Sprites/UI/star", {-4, 0}, {36, 36});
+  game.star2 = &kit::MakeImage(top, "star2", "Sprites/UI/star", {34, 0}, {36, 36});
+  game.star3 = &kit::MakeImage(top, "star3", "Sprites/UI/star", {72, 0}, {36, 36});
+  game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {120, 0}, {40, 40},
                                       [&game] { game.Shop(4); });
-  game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {188, 0}, {44, 44}, 24);
+  game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {162, 0}, {44, 40}, 24, Color::FromBytes(255, 248, 230));
 
-  SceneObject& bottom = kit::Anchored(panelGame, "bottomBar", {0.5f, 0}, {0, 44}, {470, 84});
+  // The bottom bar fits into the rows below the changed picture, shrunk if it must.
+  const float roomBelow = 77.5f * layout.height / 350.0f / canvasScale - kBarMargin;
+  const float bottomScale = std::min(1.0f, roomBelow / kBarHeight);
+  SceneObject& bottom = kit::Node(panelGame, "bottomBar",
+                                  {0, safeBottom + kBarMargin + kBarHeight * bottomScale / 2}, {470, kBarHeight});
+  bottom.Transform().localScale = {bottomScale, bottomScale, 1};
   kit::MakeImage(bottom, "Sprites/UI/banner");
   kit::MakeButton(bottom, "backButton", "Sprites/UI/Buttons/previous", {-196, 0}, {64, 64}, [&game] { game.Back(); });
   game.hintOnOffButton = &kit::MakeButton(bottom, "hintOnOffButton", "Sprites/UI/Buttons/circlesOn", {-100, 0},

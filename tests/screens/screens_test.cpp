@@ -156,7 +156,7 @@ TEST_P(ScreensTest, DialogsAndPanelsDraw) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, ScreensTest, ::testing::Values("phone", "tablet"));
+INSTANTIATE_TEST_SUITE_P(Devices, ScreensTest, ::testing::Values("phone", "notch", "tablet"));
 
 }  // namespace
 }  // namespace glimmer
