@@ -194,6 +194,24 @@ TEST_F(GameplayTest, TheTenthCompletedLevelPaysTenCoinsOnceInTheSameFlush) {
   // The popup closes itself after three seconds.
 }
 
+TEST_F(GameplayTest, TheAwardPopupClosesItselfAfterThreeSeconds) {
+  for (int effects : {1, 0}) {
+    SCOPED_TRACE(effects);
+    StartLevel();
+    GameManager::SFX_ON = effects;
+    store().DeleteKey("AWARD1");
+    game().SetAchievementType(12);
+    ASSERT_TRUE(game().achiAward->ActiveSelf());
+    AudioSource* sound = game().achiAward->GetComponentInChildren<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->IsPlaying(), effects == 1 && sound->clip != nullptr);
+    Frames(170);
+    EXPECT_TRUE(game().achiAward->ActiveSelf());
+    Frames(20);
+    EXPECT_FALSE(game().achiAward->ActiveSelf());
+  }
+}
+
 TEST_F(GameplayTest, CompletedLevelsOfOtherPackagesCount) {
   StartLevel();
   store().SetInt("qx_bexonsS", 6);
