@@ -30,8 +30,10 @@
 #include "presentation/panel_game_unloader.h"
 #include "presentation/panel_messages.h"
 #include "presentation/type_writer.h"
+#include "scene/flags_panel.h"
 #include "scene/level_screen.h"
 #include "scene/scene_kit.h"
+#include "scene/thumbs_panel.h"
 
 namespace glimmer {
 
@@ -56,20 +58,21 @@ void AddBackKey(SceneObject& panel, GameManager& game) { panel.AddComponent<Dism
 // A question dialog with a yes and a no button.
 SceneObject& BuildQuestion(SceneObject& canvas, const std::string& name, const std::string& tag,
                            const std::string& question, std::function<void()> yes, std::function<void()> no,
-                           GameManager& game) {
+                           GameManager& game, TextLabel** yesCaption, TextLabel** noCaption) {
   SceneObject& panel = kit::Panel(canvas, name, false, tag);
   kit::MakeImage(panel, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.45f};
   SceneObject& box = kit::Node(panel, "dialog", {0, 20}, {420, 300});
   kit::MakeImage(box, "Sprites/UI/dialog");
   kit::MakeLabel(box, "question", question, {0, 50}, {340, 120}, 30, kInk);
   kit::MakeCaptionButton(box, "yesButton", "Sprites/UI/buttonWideGreen", "Yes", {-95, -80}, {160, 70}, 28,
-                         std::move(yes));
-  kit::MakeCaptionButton(box, "noButton", "Sprites/UI/buttonWide", "No", {95, -80}, {160, 70}, 28, std::move(no));
+                         std::move(yes), yesCaption);
+  kit::MakeCaptionButton(box, "noButton", "Sprites/UI/buttonWide", "No", {95, -80}, {160, 70}, 28, std::move(no),
+                         noCaption);
   AddBackKey(panel, game);
   return panel;
 }
 
-void BuildMainMenu(GameManager& game, SceneObject& panelMain) {
+void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& panelMain) {
   kit::MakeImage(panelMain, "background", "Sprites/UI/menuBackground", {0, 0}, {560, 1220});
   // The start picture: rows 180..554 (from the top) of the 480 x 800 picture hold the level.
   SceneObject& frame = kit::Node(panelMain, "startFrame", {0, 110}, {470, 380});
@@ -96,6 +99,10 @@ void BuildMainMenu(GameManager& game, SceneObject& panelMain) {
   kit::MakeButton(row, "shopButton", "Sprites/UI/Buttons/shop", {0, 0}, {76, 76}, [&game] { game.Shop(0); });
   kit::MakeButton(row, "infoButton", "Sprites/UI/Buttons/info", {90, 0}, {76, 76}, [&game] { game.Info(); });
   kit::MakeButton(row, "quitButton", "Sprites/UI/Buttons/quit", {180, 0}, {76, 76}, [&game] { game.Quit(); });
+  localization.shopText = &kit::MakeLabel(row, "shopText", "Shop", {0, -54}, {88, 30}, 20, kCream);
+  localization.infoText = &kit::MakeLabel(row, "infoText", "Info", {90, -54}, {88, 30}, 20, kCream);
+  localization.quitGameText = &kit::MakeLabel(row, "quitGameText", "Quit", {180, -54}, {88, 30}, 20, kCream);
+  BuildLanguageButton(game, localization, panelMain);
   AddBackKey(panelMain, game);
 }
 
@@ -231,7 +238,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   SceneObject& panelGame = kit::Panel(canvas, "panelGame", false, "PanelGame");
   game.panelMain = &panelMain;
   game.panelGame = &panelGame;
-  BuildMainMenu(game, panelMain);
+  BuildMainMenu(game, localization, panelMain);
 
   AddBackKey(panelGame, game);
   PanelGameUnloader& tunes = panelGame.AddComponent<PanelGameUnloader>();
@@ -245,8 +252,8 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.panelFlags = &kit::Panel(canvas, "panelFlags", false, "PanelFlags");
   game.panelDownload = &kit::Panel(canvas, "panelDownload", false, "PanelDownload");
   game.panelDownloadDefault = &kit::Panel(canvas, "panelDownloadDefault", false, "PanelDownloadDefault");
-  game.coinsLevels = &kit::MakeLabel(*game.panelMenuThumbs, "coinsLevels", "0", {180, 470}, {100, 50}, 28);
-  game.coinsFlags = &kit::MakeLabel(*game.panelFlags, "coinsFlags", "0", {180, 470}, {100, 50}, 28);
+  BuildThumbsPanel(game, packageManager, localization, *game.panelMenuThumbs);
+  BuildFlagsPanel(game, localization, *game.panelFlags);
 
   // Info panel with its start-over button.
   SceneObject& panelInfo = kit::Panel(canvas, "panelInfo", false, "PanelInfo");
@@ -260,7 +267,8 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   kit::MakeButton(infoButtons, "backButton", "Sprites/UI/Buttons/back", {-150, 0}, {80, 80},
                   [&game] { game.BackFromInfo(); });
   game.startOverButton = &kit::MakeCaptionButton(infoButtons, "startOverButton", "Sprites/UI/buttonWide", "Start over",
-                                                 {60, 0}, {240, 80}, 28, [&game] { game.StartOver(); });
+                                                 {60, 0}, {240, 80}, 28, [&game] { game.StartOver(); },
+                                                 &localization.resetGameText);
   game.infoHelpAnim = &kit::Node(panelInfo, "infoHelpAnim", {0, 0}, {10, 10});
   AddBackKey(panelInfo, game);
 
@@ -281,14 +289,20 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   AddBackKey(panelShop, game);
 
   game.panelConfirmQuit = &BuildQuestion(canvas, "panelConfirmQuit", "PanelQuit", "Leave the game?",
-                                         [&game] { game.QuitConfirmed(); }, [&game] { game.QuitCanceled(); }, game);
+                                         [&game] { game.QuitConfirmed(); }, [&game] { game.QuitCanceled(); }, game,
+                                         &localization.yesQuitText, &localization.noQuitText);
   game.panelStartOver = &BuildQuestion(canvas, "panelStartOver", "PanelStartOver",
                                        "Start over? Your progress will be lost.", [&game] { game.YesConfirm(); },
-                                       [&game] { game.NoConfirm(); }, game);
+                                       [&game] { game.NoConfirm(); }, game, &localization.yesStartOverText,
+                                       &localization.noStartOverText);
 
   SceneObject& panelHint = kit::Panel(canvas, "panelHint", false);
   game.panelHint = &panelHint;
   BuildCompletionPanel(scene, game, panelHint);
+  if (TypeWriter* writer = panelHint.GetComponent<TypeWriter>()) {
+    localization.hintText = writer->hintText;
+    localization.hintText1 = writer->hintText1;
+  }
 
   // Award popup.
   SceneObject& award = kit::Panel(canvas, "achiAward", false);
@@ -310,6 +324,8 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   TextLabel& welcomeText = kit::MakeLabel(welcomeBox, "welcomeText", "", {0, 40}, {360, 240}, 28, kInk);
   welcomeText.rightToLeftVisual = true;
   TextLabel& welcomeText1 = kit::MakeLabel(welcomeBox, "welcomeText1", "", {0, 40}, {360, 240}, 28, kInk);
+  localization.welcomeText = &welcomeText;
+  localization.welcomeText1 = &welcomeText1;
   PanelMessages& messages = game.welcomeScreen->AddComponent<PanelMessages>();
   messages.messageText = &welcomeText;
   messages.messageText1 = &welcomeText1;
