@@ -28,6 +28,8 @@
 #include "platform/ui/text_label.h"
 #include "presentation/character_anim.h"
 #include "presentation/panel_game_unloader.h"
+#include "presentation/panel_info_unloader.h"
+#include "presentation/panel_shop_unloader.h"
 #include "presentation/panel_messages.h"
 #include "presentation/type_writer.h"
 #include "scene/flags_panel.h"
@@ -57,13 +59,16 @@ void AddBackKey(SceneObject& panel, GameManager& game) { panel.AddComponent<Dism
 
 // A question dialog with a yes and a no button.
 SceneObject& BuildQuestion(SceneObject& canvas, const std::string& name, const std::string& tag,
-                           const std::string& question, std::function<void()> yes, std::function<void()> no,
+                           const std::string& questionIcon, std::function<void()> yes, std::function<void()> no,
                            GameManager& game, TextLabel** yesCaption, TextLabel** noCaption) {
   SceneObject& panel = kit::Panel(canvas, name, false, tag);
+  // The panel it replaces is hidden: the menu's picture stays behind the question, darkened.
+  kit::Backdrop(panel, "background", "Sprites/UI/menuBackground");
   kit::MakeImage(panel, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.45f};
   SceneObject& box = kit::Node(panel, "dialog", {0, 20}, {420, 300});
   kit::MakeImage(box, "Sprites/UI/dialog");
-  kit::MakeLabel(box, "question", question, {0, 50}, {340, 120}, 30, kInk);
+  // The question is a picture: its words are not in the language tables, its answers are.
+  kit::MakeImage(box, "question", questionIcon, {0, 50}, {110, 110});
   kit::MakeCaptionButton(box, "yesButton", "Sprites/UI/buttonWideGreen", "Yes", {-95, -80}, {160, 70}, 28,
                          std::move(yes), yesCaption);
   kit::MakeCaptionButton(box, "noButton", "Sprites/UI/buttonWide", "No", {95, -80}, {160, 70}, 28, std::move(no),
@@ -73,7 +78,7 @@ SceneObject& BuildQuestion(SceneObject& canvas, const std::string& name, const s
 }
 
 void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& panelMain) {
-  kit::MakeImage(panelMain, "background", "Sprites/UI/menuBackground", {0, 0}, {560, 1220});
+  kit::Backdrop(panelMain, "background", "Sprites/UI/menuBackground");
   // The start picture: rows 180..554 (from the top) of the 480 x 800 picture hold the level.
   SceneObject& frame = kit::Node(panelMain, "startFrame", {0, 110}, {470, 380});
   kit::MakeImage(frame, "Sprites/UI/levelFrame");
@@ -89,8 +94,8 @@ void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& p
   kit::MakeImage(coins, "coin", "Sprites/UI/coin", {-40, 0}, {40, 40});
   game.coinsStart = &kit::MakeLabel(coins, "coinsStart", "0", {18, 0}, {80, 44}, 28, kInk);
 
-  kit::MakeCaptionButton(panelMain, "playButton", "Sprites/UI/buttonWideGreen", "Play", {0, -160}, {260, 96}, 44,
-                         [&game] { game.Play(); });
+  kit::MakeIconButton(panelMain, "playButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/play", {0, -160},
+                      {260, 96}, [&game] { game.Play(); });
   SceneObject& row = kit::Node(panelMain, "menuButtons", {0, -290}, {460, 90});
   game.soundButton = &kit::MakeButton(row, "soundButton", "Sprites/settingsSoundOn", {-180, 0}, {76, 76},
                                       [&game] { game.SoundOnOff(1); });
@@ -120,8 +125,8 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
     label->color = kInk;
   }
   hintText.rightToLeftVisual = true;
-  kit::MakeCaptionButton(papyrus, "nextLevel", "Sprites/UI/buttonWideGreen", "Next", {0, -120}, {220, 84}, 38,
-                         [&game] { game.Next(); });
+  kit::MakeIconButton(papyrus, "nextLevel", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/next", {0, -120},
+                      {220, 84}, [&game] { game.Next(); });
 
   // Fireworks behind the papyrus.
   SceneObject& fireworks = kit::Node(panelHint, "fireworks", {0, 260}, {10, 10});
@@ -234,8 +239,10 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   packageManager.fbPage = &bookObject.AddComponent<FillBookPage>();
 
   // Panels, back to front.
-  SceneObject& panelMain = kit::Panel(canvas, "panelMain", true, "PanelMain");
+  // The main menu draws over the level screen: going back to the menu leaves the level screen
+  // shown behind it.
   SceneObject& panelGame = kit::Panel(canvas, "panelGame", false, "PanelGame");
+  SceneObject& panelMain = kit::Panel(canvas, "panelMain", true, "PanelMain");
   game.panelMain = &panelMain;
   game.panelGame = &panelGame;
   BuildMainMenu(game, localization, panelMain);
@@ -258,11 +265,18 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   // Info panel with its start-over button.
   SceneObject& panelInfo = kit::Panel(canvas, "panelInfo", false, "PanelInfo");
   game.panelInfo = &panelInfo;
-  kit::MakeImage(panelInfo, "background", "Sprites/UI/menuBackground", {0, 0}, {560, 1220});
-  kit::MakeImage(panelInfo, "infoMask", "Sprites/infoMask", {0, 60}, {440, 640});
-  kit::MakeImage(panelInfo, "infoHelp", "Sprites/infoHelp", {0, 90}, {400, 480});
-  game.coinsInfo = &kit::MakeLabel(panelInfo, "coinsInfo", "0", {180, 470}, {100, 50}, 28, kCream);
-  SceneObject& infoButtons = kit::Node(panelInfo, "infoButtons", {0, -360}, {460, 100});
+  kit::Backdrop(panelInfo, "background", "Sprites/UI/menuBackground");
+  // Its two large pictures are loaded while the panel is shown.
+  Image& infoMask = kit::MakeImage(panelInfo, "infoMask", "", {0, 60}, {440, 727});
+  Image& infoHelp = kit::MakeImage(panelInfo, "infoHelp", "", {0, 80}, {400, 520});
+  PanelInfoUnloader& infoPictures = panelInfo.AddComponent<PanelInfoUnloader>();
+  infoPictures.imageMask = &infoMask;
+  infoPictures.image = &infoHelp;
+  SceneObject& infoCoins = kit::Anchored(panelInfo, "coins", {1, 1}, {-80, -50}, {140, 56});
+  kit::MakeImage(infoCoins, "Sprites/UI/panel");
+  kit::MakeImage(infoCoins, "coin", "Sprites/UI/coin", {-40, 0}, {40, 40});
+  game.coinsInfo = &kit::MakeLabel(infoCoins, "coinsInfo", "0", {18, 0}, {80, 44}, 28, kInk);
+  SceneObject& infoButtons = kit::Anchored(panelInfo, "infoButtons", {0.5f, 0}, {0, 70}, {460, 100});
   game.infoButtons = &infoButtons;
   kit::MakeButton(infoButtons, "backButton", "Sprites/UI/Buttons/back", {-150, 0}, {80, 80},
                   [&game] { game.BackFromInfo(); });
@@ -275,7 +289,9 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   // Shop: the coin balance and the watch-video button, hidden until a video is loaded.
   SceneObject& panelShop = kit::Panel(canvas, "panelShop", false, "PanelShop");
   game.panelShop = &panelShop;
-  kit::MakeImage(panelShop, "shopMask", "Sprites/shopMask", {0, 0}, {560, 1220});
+  kit::Backdrop(panelShop, "background", "Sprites/UI/menuBackground");
+  Image& shopMask = kit::MakeImage(panelShop, "shopMask", "", {0, 40}, {460, 640});
+  PanelShopUnloader& shopPictures = shopMask.Object().AddComponent<PanelShopUnloader>();
   SceneObject& shopBox = kit::Node(panelShop, "box", {0, 40}, {420, 420});
   kit::MakeImage(shopBox, "Sprites/UI/dialog");
   kit::MakeImage(shopBox, "coinPile", "Sprites/UI/coinPile", {0, 80}, {160, 120});
@@ -283,16 +299,19 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.watchAdButton = &kit::MakeButton(shopBox, "watchAdButton", "Sprites/shopVideoButton", {0, -110}, {240, 90},
                                         [&game] { game.ShowAdRewardVideo(); });
   game.watchAdButton->Object().SetActive(false);
+  shopPictures.buttonWatch = game.watchAdButton->Object().GetComponent<Image>();
+
   game.reward = &kit::MakeLabel(game.watchAdButton->Object(), "reward", "+5", {60, 0}, {80, 50}, 28, kCream);
-  kit::MakeButton(panelShop, "backButton", "Sprites/UI/Buttons/back", {-180, -400}, {80, 80},
+  SceneObject& shopBar = kit::Anchored(panelShop, "bottomBar", {0.5f, 0}, {0, 70}, {460, 100});
+  kit::MakeButton(shopBar, "backButton", "Sprites/UI/Buttons/back", {-180, 0}, {80, 80},
                   [&game] { game.BackFromShop(); });
   AddBackKey(panelShop, game);
 
-  game.panelConfirmQuit = &BuildQuestion(canvas, "panelConfirmQuit", "PanelQuit", "Leave the game?",
+  game.panelConfirmQuit = &BuildQuestion(canvas, "panelConfirmQuit", "PanelQuit", "Sprites/UI/Buttons/quit",
                                          [&game] { game.QuitConfirmed(); }, [&game] { game.QuitCanceled(); }, game,
                                          &localization.yesQuitText, &localization.noQuitText);
   game.panelStartOver = &BuildQuestion(canvas, "panelStartOver", "PanelStartOver",
-                                       "Start over? Your progress will be lost.", [&game] { game.YesConfirm(); },
+                                       "Sprites/UI/Buttons/restart", [&game] { game.YesConfirm(); },
                                        [&game] { game.NoConfirm(); }, game, &localization.yesStartOverText,
                                        &localization.noStartOverText);
 
@@ -332,8 +351,8 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   SceneObject& typingSound = game.welcomeScreen->CreateChild("typingAudio");
   messages.sfxAudio = &typingSound.AddComponent<AudioSource>();
   messages.typeWriterSfx = AudioClips::Load("Sounds/typing");
-  kit::MakeCaptionButton(welcomeBox, "okButton", "Sprites/UI/buttonWideGreen", "OK", {0, -140}, {180, 70}, 30,
-                         [&messages] { messages.ClosePanel(); });
+  kit::MakeIconButton(welcomeBox, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
+                      {180, 70}, [&messages] { messages.ClosePanel(); });
   game.bookIntro = &kit::Panel(canvas, "bookIntro", false);
   game.downloadDialog = &kit::Panel(canvas, "downloadDialog", false);
   game.panelRateBox = &kit::Panel(canvas, "panelRateBox", false);

@@ -1,5 +1,7 @@
 #include "scene/scene_kit.h"
 
+#include <algorithm>
+
 #include "platform/assets/packaged_resources.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
@@ -51,6 +53,24 @@ Image& MakeImage(SceneObject& parent, const std::string& name, const std::string
   return MakeImage(Node(parent, name, position, size), sprite);
 }
 
+Image& Backdrop(SceneObject& parent, const std::string& name, const std::string& sprite) {
+  const Vector2 room = parent.Transform().Size();
+  Image& image = MakeImage(parent, name, sprite, {0, 0}, room);
+  if (image.sprite && image.sprite->region.width > 0 && image.sprite->region.height > 0) {
+    const float scale = std::max(room.x / image.sprite->region.width, room.y / image.sprite->region.height);
+    image.Object().Transform().sizeDelta = {image.sprite->region.width * scale, image.sprite->region.height * scale};
+  }
+  image.raycastTarget = true;
+  return image;
+}
+
+Button& MakeIconButton(SceneObject& parent, const std::string& name, const std::string& sprite,
+                       const std::string& icon, Vector2 position, Vector2 size, std::function<void()> onClick) {
+  Button& button = MakeButton(parent, name, sprite, position, size, std::move(onClick));
+  MakeImage(button.Object(), "icon", icon, {0, 2}, {size.y * 0.8f, size.y * 0.8f});
+  return button;
+}
+
 TextLabel& MakeLabel(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
                      Vector2 size, int fontSize, Color color, TextAnchor alignment) {
   SceneObject& object = Node(parent, name, position, size);
@@ -77,8 +97,10 @@ Button& MakeCaptionButton(SceneObject& parent, const std::string& name, const st
                           const std::string& caption, Vector2 position, Vector2 size, int fontSize,
                           std::function<void()> onClick, TextLabel** captionOut) {
   Button& button = MakeButton(parent, name, sprite, position, size, std::move(onClick));
+  // Light words on the green buttons, ink on the paper-coloured ones.
+  const bool dark = sprite.find("Green") != std::string::npos;
   TextLabel& label = MakeLabel(button.Object(), "caption", caption, {0, 2}, {size.x - 24, size.y - 16}, fontSize,
-                               Color::FromBytes(255, 248, 230));
+                               dark ? Color::FromBytes(255, 248, 230) : Color::FromBytes(74, 46, 24));
   if (captionOut) *captionOut = &label;
   return button;
 }

@@ -27,6 +27,12 @@ SceneObject& Anchored(SceneObject& parent, const std::string& name, Vector2 anch
 Image& MakeImage(SceneObject& parent, const std::string& name, const std::string& sprite, Vector2 position,
                  Vector2 size);
 Image& MakeImage(SceneObject& object, const std::string& sprite);
+// A full-panel picture that covers its parent whatever the screen's shape, keeping its aspect;
+// it also stops taps from reaching panels behind.
+Image& Backdrop(SceneObject& parent, const std::string& name, const std::string& sprite);
+// A button with an icon drawn over it as its caption.
+Button& MakeIconButton(SceneObject& parent, const std::string& name, const std::string& sprite,
+                       const std::string& icon, Vector2 position, Vector2 size, std::function<void()> onClick);
 TextLabel& MakeLabel(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
                      Vector2 size, int fontSize, Color color = Color::FromBytes(74, 46, 24),
                      TextAnchor alignment = TextAnchor::MiddleCenter);
