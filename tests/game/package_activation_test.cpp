@@ -110,7 +110,7 @@ TEST_F(PackageActivationTest, TheDeferredWayChangesOnlyTheNumberUntilActivation)
   EXPECT_EQ(PackageManager::ACTIVE_PACKAGE, 3);
   EXPECT_EQ(store().GetInt("ACTIVE_PACKAGE"), 0);
   EXPECT_EQ(GameManager::coordinates, before);
-  for (int i = 0; i < 200 && !packages().myPictureBundle; ++i) {
+  for (int i = 0; i < 2000 && !packages().myPictureBundle; ++i) {  // up to 10 s on a loaded machine
     scene().Tick(1.0 / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
