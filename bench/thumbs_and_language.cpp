@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "common/generated_game.h"
 #include "game/game_manager.h"
 #include "localization/localization.h"
 #include "packages/menu_thumbs.h"
@@ -29,43 +30,7 @@ namespace {
 using namespace glimmer;
 namespace fs = std::filesystem;
 
-// The real scene on the generated resources, a returning player, the package active.
-struct Game {
-  fs::path dataDir;
-  std::unique_ptr<Scene> scene;
-  GameSceneControllers controllers;
-
-  explicit Game(int package) {
-    Log::SetThreshold(LogLevel::Error);
-    dataDir = fs::temp_directory_path() / ("glimmer-bench-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dataDir);
-    AppPaths::SetPersistentDataPath(dataDir);
-    PreferenceStore::Install(PreferenceStore::Open(dataDir));
-    if (package != 0) {
-      const std::string name = PackageManager::packages[package];
-      const fs::path source = fs::path(GLIMMER_DEFAULT_SERVER_DIR) / "asset_bundles/android" / name;
-      fs::create_directories(dataDir / name);
-      for (const auto& file : {std::string("AssetBundles"), name + "_txt", name}) {
-        fs::copy_file(source / file, dataDir / name / file);
-      }
-    }
-    PreferenceStore::Instance().SetInt("ACTIVE_PACKAGE", package);
-    PreferenceStore::Instance().SetInt("FirstRun", 1);
-    GameManager::instance = nullptr;
-    Time::Reset();
-    scene = std::make_unique<Scene>();
-    controllers = BuildGameScene(*scene);
-    scene->Start();
-    scene->Tick(1.0 / 60);
-  }
-  ~Game() {
-    scene.reset();
-    PreferenceStore::Install(nullptr);
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
-  }
-  GameManager& game() { return *controllers.gameManager; }
-};
+using Game = testing::GeneratedGame;
 
 void NextScreen(benchmark::State& state, int package) {
   Game game(package);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/game_test_support.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,31 +56,6 @@ class GameFixture : public ::testing::Test {
     std::filesystem::remove_all(root_, ec);
   }
 
-  // Every class-wide value back to the state of a new program.
-  static void ResetStatics() {
-    GameManager::coordinates.clear();
-    GameManager::instance = nullptr;
-    GameManager::currentLevel = 1;
-    GameManager::SOUND_ON = 1;
-    GameManager::SFX_ON = 1;
-    GameManager::firstRun = 0;
-    GameManager::LevelSolvedCountForPackage.clear();
-    GameManager::data.clear();
-    GameManager::CAN_DEEP_LINK = true;
-    PackageManager::ACTIVE_PACKAGE = 0;
-    PackageManager::forAsset = 0;
-    Localization::selectedLanguage = 0;
-    Localization::hintInfo.clear();
-    Localization::hints.clear();
-    Localization::gamenames.clear();
-    Localization::data.clear();
-    FillBookPage::ACHI = 0;
-    PanelMessages::TYPE = -1;
-    PanelMessages::TypeWriterEnabled = true;
-    PanelMessages::message.clear();
-    Time::Reset();
-  }
-
   void OpenStore() {
     auto store = PreferenceStore::Open(root_ / "data");
     ASSERT_TRUE(store);
@@ -87,7 +64,7 @@ class GameFixture : public ::testing::Test {
 
   // Builds the scene and runs its creation and first frame.
   void StartGame() {
-    ResetStatics();
+    testing::ResetGameStatics();
     scene_ = std::make_unique<Scene>();
     controllers_ = BuildGameScene(*scene_);
     scene_->Start();

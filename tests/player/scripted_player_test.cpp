@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "common/game_test_support.h"
 #include "game/game_manager.h"
 #include "game/level_description.h"
 #include "game/pinch_zoom.h"
@@ -64,11 +65,8 @@ class ScriptedPlayerTest : public ::testing::Test {
     options.drawText = false;
     runtime_ = SdlRuntime::Create(options);
     ASSERT_TRUE(runtime_);
-    GameManager::instance = nullptr;
-    GameManager::firstRun = 0;
-    PackageManager::ACTIVE_PACKAGE = 0;
+    testing::ResetGameStatics();
     Input::Reset();
-    Time::Reset();
     scene_ = std::make_unique<Scene>();
     controllers_ = BuildGameScene(*scene_);
     scene_->Start();

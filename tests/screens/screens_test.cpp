@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "common/game_test_support.h"
 #include "game/game_manager.h"
 #include "packages/package_manager.h"
 #include "platform/core/app_paths.h"
@@ -44,10 +45,7 @@ class ScreensTest : public ::testing::TestWithParam<std::string> {
     std::string error;
     runtime_ = SdlRuntime::Create(options, &error);
     ASSERT_TRUE(runtime_) << error;
-    GameManager::instance = nullptr;
-    GameManager::currentLevel = 1;
-    PackageManager::ACTIVE_PACKAGE = 0;
-    Time::Reset();
+    testing::ResetGameStatics();
     scene_ = std::make_unique<Scene>();
     controllers_ = BuildGameScene(*scene_);
     scene_->Start();
