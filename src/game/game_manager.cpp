@@ -19,6 +19,7 @@
 #include "platform/ui/material.h"
 #include "platform/ui/text_label.h"
 #include "presentation/panel_messages.h"
+#include "presentation/panel_pictures.h"
 #include "book/fill_book_page.h"
 
 namespace glimmer {
@@ -172,9 +173,7 @@ void GameManager::ApplyEffectsSwitch() {
 
 void GameManager::SetButtonSprite(Button* button, const char* path) {
   if (!button) return;
-  Image* image = button->Object().GetComponent<Image>();
-  if (!image) return;
-  if (auto sprite = Sprite::FromPicture(PackagedResources::Instance().LoadPicture(path))) image->sprite = sprite;
+  PanelPictures::Show(button->Object().GetComponent<Image>(), path);
 }
 
 void GameManager::SaveSettings() {

@@ -4,13 +4,13 @@
 
 #include "game/game_manager.h"
 #include "game/sound_manager.h"
-#include "platform/assets/packaged_resources.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
 #include "platform/device/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/image.h"
+#include "presentation/panel_pictures.h"
 
 namespace glimmer {
 
@@ -34,9 +34,7 @@ void PinchZoom::OnFirstFrame() {
 
 void PinchZoom::SetZoomSprite(const char* path) {
   if (!zoomButton) return;
-  if (Image* image = zoomButton->Object().GetComponent<Image>()) {
-    if (auto sprite = Sprite::FromPicture(PackagedResources::Instance().LoadPicture(path))) image->sprite = sprite;
-  }
+  PanelPictures::Show(zoomButton->Object().GetComponent<Image>(), path);
 }
 
 void PinchZoom::RealignSparkles() {

@@ -13,6 +13,12 @@ void PanelPictures::Load(Image* image, std::string_view path) {
   image->SetAllDirty();
 }
 
+void PanelPictures::Show(Image* image, std::string_view path) {
+  if (!image) return;
+  if (auto sprite = Sprite::FromPicture(PackagedResources::Instance().LoadPicture(path))) image->sprite = sprite;
+  image->SetAllDirty();
+}
+
 void PanelPictures::Release(Image* image, std::string_view path) {
   PackagedResources::Instance().Release(path);
   if (!image) return;

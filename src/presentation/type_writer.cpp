@@ -5,13 +5,13 @@
 #include "localization/localization.h"
 #include "packages/package_names.h"
 #include "platform/anim/particle_system.h"
-#include "platform/assets/packaged_resources.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/preference_store.h"
 #include "platform/text/utf8.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "presentation/panel_pictures.h"
 
 namespace glimmer {
 
@@ -32,12 +32,7 @@ void TypeWriter::OnEnable() {
   if (!GameManager::HAS_HINTS) {
     if (textHint) textHint->SetActive(false);
     if (textHint1) textHint1->SetActive(false);
-    if (papirus) {
-      if (auto sprite = Sprite::FromPicture(PackagedResources::Instance().LoadPicture("Sprites/papirusNoHints"))) {
-        papirus->sprite = sprite;
-      }
-      papirus->SetAllDirty();
-    }
+    PanelPictures::Show(papirus, "Sprites/papirusNoHints");
     showFireworks();
     RestartFireworksSound();
     StartRoutine(StopFireworks());
@@ -45,12 +40,7 @@ void TypeWriter::OnEnable() {
   }
   if (textHint) textHint->SetActive(true);
   if (textHint1) textHint1->SetActive(true);
-  if (papirus) {
-    if (auto sprite = Sprite::FromPicture(PackagedResources::Instance().LoadPicture("Sprites/papirus"))) {
-      papirus->sprite = sprite;
-    }
-    papirus->SetAllDirty();
-  }
+  PanelPictures::Show(papirus, "Sprites/papirus");
   const int index = GameManager::currentLevel - 1;
   const std::string text =
       index >= 0 && index < static_cast<int>(Localization::hints.size()) ? Localization::hints[index] : "";
