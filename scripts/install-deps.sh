@@ -31,5 +31,7 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+# Another install may hold the package lock (two builds at once): wait for it instead of failing.
+APT_WAIT=(-o DPkg::Lock::Timeout=600)
+$SUDO apt-get "${APT_WAIT[@]}" update
+$SUDO apt-get "${APT_WAIT[@]}" install -y --no-install-recommends "${missing[@]}"
