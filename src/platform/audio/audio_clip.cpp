@@ -8,6 +8,7 @@
 
 #include "platform/audio/decoded_audio.h"
 #include "platform/audio/vorbis_decoder.h"
+#include "platform/audio/vorbis_stream.h"
 #include "platform/audio/wav_decoder.h"
 
 namespace glimmer {
@@ -29,6 +30,18 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
   if (channels_ != 1 && channels_ != 2) throw std::invalid_argument("AudioClip: one or two channels");
   samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
   frameCount_ = static_cast<std::int64_t>(samples_.size()) / channels_;
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::int64_t frames,
+                     std::shared_ptr<const std::vector<std::uint8_t>> encoded)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      frameCount_(frames),
+      encoded_(std::move(encoded)) {
+  if (sampleRate_ <= 0) throw std::invalid_argument("AudioClip: sample rate must be positive");
+  if (channels_ != 1 && channels_ != 2) throw std::invalid_argument("AudioClip: one or two channels");
+  if (!encoded_ || frameCount_ <= 0) throw std::invalid_argument("AudioClip: a streamed clip needs its stream");
 }
 
 float AudioClip::SampleAt(std::int64_t frame, int channel) const {
@@ -78,7 +91,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path
     return nullptr;
   }
   std::string reason;
-  auto clip = FromBytes(path.stem().string(), bytes, &reason);
+  std::shared_ptr<AudioClip> clip;
+  if (VorbisDecoder::LooksLikeOgg(bytes)) {
+    // A long tune is checked and measured now but decoded only as it plays.
+    auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    if (auto stream = VorbisStream::Open(encoded, &reason)) {
+      const VorbisStream::Format format = stream->format();
+      if (static_cast<double>(format.frames) / format.sampleRate > kStreamAboveSeconds) {
+        return std::make_shared<AudioClip>(path.stem().string(), format.sampleRate, format.channels, format.frames,
+                                           std::move(encoded));
+      }
+    }
+    clip = FromBytes(path.stem().string(), *encoded, &reason);
+  } else {
+    clip = FromBytes(path.stem().string(), bytes, &reason);
+  }
   if (!clip) SetError(error, path.string() + ": " + reason);
   return clip;
 }

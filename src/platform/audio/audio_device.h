@@ -13,8 +13,9 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
 
-  // The sound card through SDL, or the null device when `headless` or when no sound output can
-  // be opened (a machine without one): the game always gets a device, and says which in the log.
+  // The sound card through SDL, opened without holding up the caller (DeferredAudioDevice), or
+  // the null device when `headless` or when no sound output can be opened (a machine without
+  // one): the game always gets a device, and says which in the log.
   static std::unique_ptr<AudioDevice> OpenDefault(bool headless, AudioMixer& mixer = AudioMixer::Instance());
 
   // True for the device that plays nothing.

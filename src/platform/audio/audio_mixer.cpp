@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
+#include <string>
 
 #include "platform/audio/decoded_audio.h"
 #include "platform/core/log.h"
@@ -90,6 +93,7 @@ void AudioMixer::ReleaseFinished() {
   for (Voice& voice : voices_) {
     if (voice.inUse && voice.finished) {
       voice.clip.reset();
+      voice.stream.reset();
       voice.inUse = false;
       voice.finished = false;
     }
@@ -98,6 +102,24 @@ void AudioMixer::ReleaseFinished() {
 
 AudioVoiceId AudioMixer::Start(const AudioVoiceStart& start) {
   if (!start.clip) return {};
+  // A streamed clip's reader and window are made here, outside the lock the output thread waits on.
+  std::unique_ptr<VorbisStream> stream;
+  std::vector<std::int16_t> window;
+  std::int16_t firstFrame[2] = {0, 0};
+  if (start.clip->Streamed()) {
+    std::string error;
+    stream = VorbisStream::Open(start.clip->Encoded(), &error);
+    if (!stream) {
+      Log::Warning("AudioMixer: cannot stream \"", start.clip->Name(), "\": ", error);
+      return {};
+    }
+    std::int16_t head[2] = {0, 0};
+    if (stream->Read(std::span<std::int16_t>(head, static_cast<std::size_t>(stream->format().channels))) == 1) {
+      firstFrame[0] = head[0];
+      firstFrame[1] = stream->format().channels == 2 ? head[1] : head[0];
+    }
+    window.resize(static_cast<std::size_t>(kStreamWindowFrames) * static_cast<std::size_t>(start.clip->Channels()));
+  }
   std::lock_guard lock(mutex_);
   ReleaseFinished();
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.inUse; });
@@ -116,6 +138,14 @@ AudioVoiceId AudioMixer::Start(const AudioVoiceStart& start) {
   voice.channels = start.clip->Channels();
   voice.clipRate = start.clip->SampleRate();
   voice.clipFrames = start.clip->FrameCount();
+  if (stream) {
+    voice.stream = std::move(stream);
+    voice.window = std::move(window);
+    voice.windowStart = 0;
+    voice.windowFrames = 0;
+    voice.firstFrame[0] = firstFrame[0];
+    voice.firstFrame[1] = firstFrame[1];
+  }
   voice.volume = SanitizeVolume(start.volume);
   voice.loop = start.loop;
   voice.muted = start.muted;
@@ -129,6 +159,7 @@ void AudioMixer::Stop(AudioVoiceId id) {
   std::lock_guard lock(mutex_);
   if (Voice* voice = Find(id)) {
     voice->clip.reset();
+    voice->stream.reset();
     voice->inUse = false;
   }
   ReleaseFinished();
@@ -138,6 +169,7 @@ void AudioMixer::StopAll() {
   std::lock_guard lock(mutex_);
   for (Voice& voice : voices_) {
     voice.clip.reset();
+    voice.stream.reset();
     voice.inUse = false;
     voice.finished = false;
   }
@@ -248,6 +280,48 @@ bool AudioMixer::AdvanceVoice(Voice& voice, std::int64_t frames) const {
   return !voice.finished;
 }
 
+void AudioMixer::FillWindow(Voice& voice, std::int64_t index) const {
+  const int channels = voice.channels;
+  const std::int64_t windowEnd = voice.windowStart + voice.windowFrames;
+  const bool holds = index >= voice.windowStart && index < windowEnd;
+  if (holds && (index + 1 < windowEnd || index + 1 >= voice.clipFrames)) return;
+  std::int16_t* window = voice.window.data();
+  std::int64_t kept = 0;
+  if (holds) {
+    // Only the window's last frame is still needed: keep it, so a resampler that blends it with the
+    // next one (or stays on it) never seeks back; the rest follows on from where the reader is.
+    std::memmove(window, window + (index - voice.windowStart) * channels, sizeof(std::int16_t) * channels);
+    kept = 1;
+  }
+  const std::int64_t readFrom = index + kept;
+  bool positioned = voice.stream->Position() == readFrom || voice.stream->Seek(readFrom);
+  std::int64_t got = 0;
+  if (positioned) {
+    const std::size_t room = static_cast<std::size_t>(kStreamWindowFrames - kept) * static_cast<std::size_t>(channels);
+    got = voice.stream->Read(std::span<std::int16_t>(window + kept * channels, room));
+  }
+  // What the reader cannot give (damage, a failed seek, a stated length past the real end) plays as
+  // silence rather than stopping the tune or repeating stale samples.
+  const std::int64_t wanted = std::min<std::int64_t>(kStreamWindowFrames - kept, voice.clipFrames - readFrom);
+  if (got < wanted) {
+    std::fill(window + (kept + got) * channels, window + (kept + wanted) * channels, std::int16_t{0});
+    if (positioned) voice.stream->Seek(readFrom + wanted);
+    got = wanted;
+  }
+  voice.windowStart = index;
+  voice.windowFrames = kept + got;
+}
+
+const std::int16_t* AudioMixer::FramesAt(Voice& voice, std::int64_t index, std::int64_t* available) const {
+  if (!voice.stream) {
+    *available = voice.clipFrames - index;
+    return voice.samples + index * voice.channels;
+  }
+  FillWindow(voice, index);
+  *available = voice.windowStart + voice.windowFrames - index;
+  return voice.window.data() + (index - voice.windowStart) * voice.channels;
+}
+
 void AudioMixer::RenderSameRate(Voice& voice, float* out, int frames, float gain) const {
   const float scale = gain * kSampleScale;
   int done = 0;
@@ -259,8 +333,9 @@ void AudioMixer::RenderSameRate(Voice& voice, float* out, int frames, float gain
       }
       voice.index %= voice.clipFrames;
     }
-    const int count = static_cast<int>(std::min<std::int64_t>(frames - done, voice.clipFrames - voice.index));
-    const std::int16_t* in = voice.samples + voice.index * voice.channels;
+    std::int64_t available = 0;
+    const std::int16_t* in = FramesAt(voice, voice.index, &available);
+    const int count = static_cast<int>(std::min<std::int64_t>(frames - done, available));
     float* to = out + 2 * static_cast<std::size_t>(done);
     if (voice.channels == 1) {
       for (int i = 0; i < count; ++i) {
@@ -291,11 +366,15 @@ void AudioMixer::RenderResampled(Voice& voice, float* out, int frames, float gai
       voice.index %= voice.clipFrames;
     }
     // Linear interpolation towards the next frame: the first one again when looping.
-    std::int64_t next = voice.index + 1;
-    if (next >= voice.clipFrames) next = voice.loop ? 0 : voice.index;
+    std::int64_t available = 0;
+    const std::int16_t* a = FramesAt(voice, voice.index, &available);
+    const std::int16_t* b = a;
+    if (voice.index + 1 < voice.clipFrames) {
+      b = a + channels;  // the window always holds the next frame too
+    } else if (voice.loop) {
+      b = voice.stream ? voice.firstFrame : voice.samples;
+    }
     const float t = static_cast<float>(voice.fraction) * perFraction;
-    const std::int16_t* a = voice.samples + voice.index * channels;
-    const std::int16_t* b = voice.samples + next * channels;
     const float left = (a[0] + (b[0] - a[0]) * t) * scale;
     const float right = channels == 2 ? (a[1] + (b[1] - a[1]) * t) * scale : left;
     out[2 * n] += left;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/vorbis_stream.h"
 
 namespace glimmer {
 
@@ -44,11 +45,15 @@ struct AudioVoiceState {
 //
 // The main thread starts, changes and asks about voices; the output device's thread calls Mix.
 // Both take one mutex held only for the length of a call; nothing in Mix allocates or frees.
+// A streamed clip is decoded inside Mix, a window of kStreamWindowFrames at a time, by the
+// voice's own reader (made in Start, on the caller's thread); voices that are silent or advanced
+// without output only move their position, and decode nothing.
 class AudioMixer {
  public:
   static constexpr int kDefaultOutputRate = 48000;
   static constexpr int kOutputChannels = 2;
   static constexpr int kMaxVoices = 64;
+  static constexpr int kStreamWindowFrames = 4096;
 
   // The process-wide mixer the devices and audio sources use.
   static AudioMixer& Instance();
@@ -106,6 +111,13 @@ class AudioMixer {
     bool loop = false;
     bool muted = false;
     bool paused = false;
+    // Streamed clips: the reader, the decoded window (frames windowStart onwards) and the clip's
+    // first frame, which a looping resampler blends into at the very end.
+    std::unique_ptr<VorbisStream> stream;
+    std::vector<std::int16_t> window;
+    std::int64_t windowStart = 0;
+    std::int64_t windowFrames = 0;
+    std::int16_t firstFrame[2] = {0, 0};
   };
 
   Voice* Find(AudioVoiceId id);
@@ -116,6 +128,10 @@ class AudioMixer {
   // Moves the voice by `frames` output frames; false once it has ended.
   bool AdvanceVoice(Voice& voice, std::int64_t frames) const;
   void AdvanceFramesLocked(std::int64_t frames);
+  // Makes the streamed voice's window hold frame `index` and, where it exists, index + 1.
+  void FillWindow(Voice& voice, std::int64_t index) const;
+  // The clip's frames from `index` on, and how many of them are at hand.
+  const std::int16_t* FramesAt(Voice& voice, std::int64_t index, std::int64_t* available) const;
   void RenderVoice(Voice& voice, float* out, int frames) const;
   void RenderSameRate(Voice& voice, float* out, int frames, float gain) const;
   void RenderResampled(Voice& voice, float* out, int frames, float gain) const;

@@ -8,7 +8,7 @@ constexpr int kRequestedBufferFrames = 1024;  // about 21 ms at 48 kHz
 
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::string* error) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::string* error, bool start) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -31,7 +31,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::str
   }
   mixer.SetOutputRate(obtained.freq);
   std::unique_ptr<SdlAudioDevice> result(new SdlAudioDevice(mixer, device, obtained.freq, obtained.samples));
-  SDL_PauseAudioDevice(device, 0);
+  if (start) SDL_PauseAudioDevice(device, 0);
+  else result->paused_ = true;
   return result;
 }
 

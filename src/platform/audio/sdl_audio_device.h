@@ -14,7 +14,8 @@ namespace glimmer {
 class SdlAudioDevice : public AudioDevice {
  public:
   // nullptr and SDL's reason in `error` when SDL audio or the default output cannot be opened.
-  static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, std::string* error);
+  // Unless `start`, the device is left paused (SetPaused(false) starts it).
+  static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, std::string* error, bool start = true);
   ~SdlAudioDevice() override;
 
   bool IsNull() const override { return false; }

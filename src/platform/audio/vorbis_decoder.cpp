@@ -7,43 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/audio/vorbis_memory_io.h"
+
 namespace glimmer {
 
 namespace {
 
 constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
 
-struct MemoryStream {
-  std::span<const std::uint8_t> bytes;
-  std::size_t position = 0;
-};
-
-size_t ReadMemory(void* destination, size_t size, size_t count, void* source) {
-  auto* stream = static_cast<MemoryStream*>(source);
-  if (size == 0) return 0;
-  const std::size_t left = stream->bytes.size() - stream->position;
-  const std::size_t items = std::min(count, left / size);
-  std::memcpy(destination, stream->bytes.data() + stream->position, items * size);
-  stream->position += items * size;
-  return items;
-}
-
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-  auto* stream = static_cast<MemoryStream*>(source);
-  ogg_int64_t base = 0;
-  switch (whence) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<ogg_int64_t>(stream->position); break;
-    case SEEK_END: base = static_cast<ogg_int64_t>(stream->bytes.size()); break;
-    default: return -1;
-  }
-  const ogg_int64_t target = base + offset;
-  if (target < 0 || target > static_cast<ogg_int64_t>(stream->bytes.size())) return -1;
-  stream->position = static_cast<std::size_t>(target);
-  return 0;
-}
-
-long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->position); }
 
 std::string OpenErrorText(int code) {
   switch (code) {
@@ -71,8 +42,8 @@ std::optional<DecodedAudio> VorbisDecoder::Decode(std::span<const std::uint8_t> 
     Fail(error, "not an Ogg file");
     return std::nullopt;
   }
-  MemoryStream stream{bytes};
-  const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+  VorbisMemoryCursor stream{bytes.data(), bytes.size()};
+  const ov_callbacks callbacks = VorbisMemoryCursor::Callbacks();
   OggVorbis_File file;
   const int opened = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks);
   if (opened != 0) {
