@@ -9,10 +9,12 @@
 #include <set>
 
 #include "../common/scene_kinds.h"
+#include "content_tree.h"
 #include "level_builder.h"
 #include "level_checker.h"
 #include "level_description.h"
 #include "pixel_view.h"
+#include "png_bytes.h"
 #include "platform/assets/bundle_manifest.h"
 #include "platform/assets/content_bundle.h"
 
@@ -24,6 +26,7 @@ namespace fs = std::filesystem;
 const fs::path kLevels = GLIMMER_LEVELS_DIR;
 const fs::path kResources = GLIMMER_RESOURCE_DIR;
 const fs::path kServer = GLIMMER_SERVER_DIR;
+const ContentTree kTree{kLevels, kResources, kServer};
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -33,12 +36,11 @@ std::string ReadAll(const fs::path& path) {
 class GeneratedPackageTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(GeneratedPackageTest, EveryLevelPassesTheChecker) {
-  const std::string name(kPackageNames[GetParam()]);
-  const auto problems = LevelChecker::CheckPackageFolder(kLevels / name, name, kLevelsPerPackage);
+  const auto problems = kTree.Check(GetParam());
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
   std::vector<std::string> formatProblems;
   const LevelDescription description =
-      LevelDescription::Parse(ReadAll(kLevels / name / (name + "_cordinates.txt")), &formatProblems);
+      LevelDescription::Parse(ReadAll(kTree.DescriptionFile(GetParam())), &formatProblems);
   ASSERT_EQ(description.Levels().size(), static_cast<std::size_t>(kLevelsPerPackage));
   EXPECT_EQ(description.Levels().front(), 1);
   EXPECT_EQ(description.Levels().back(), kLevelsPerPackage);
@@ -54,9 +56,12 @@ TEST(GeneratedContentTest, LevelsAreRedrawnExactlyFromTheirSeed) {
     SCOPED_TRACE(std::string(kPackageNames[package]) + " level " + std::to_string(level));
     const BuiltLevel built = LevelBuilder::Build(package, level);
     ASSERT_TRUE(built.picture);
-    const fs::path folder = kLevels / std::string(kPackageNames[package]);
-    SurfacePtr written(cairo_image_surface_create_from_png(
-        (folder / (std::to_string(level) + ".png")).c_str()));
+    std::string error;
+    const auto pictures = kTree.OpenPictures(package, &error);
+    ASSERT_NE(pictures, nullptr) << error;
+    const auto png = pictures->ReadPng(std::to_string(level), &error);
+    ASSERT_TRUE(png.has_value()) << error;
+    SurfacePtr written(DecodePngBytes(*png));
     ASSERT_EQ(cairo_surface_status(written.get()), CAIRO_STATUS_SUCCESS);
     const PixelView a = PixelView::OfSurface(built.picture.get());
     const PixelView b = PixelView::OfSurface(written.get());
@@ -68,23 +73,23 @@ TEST(GeneratedContentTest, LevelsAreRedrawnExactlyFromTheirSeed) {
     }
     EXPECT_EQ(differing, 0);
     std::vector<std::string> problems;
-    const auto lines = LevelDescription::Parse(
-        ReadAll(folder / (std::string(kPackageNames[package]) + "_cordinates.txt")), &problems)
-                           .LinesOf(level);
+    const auto lines =
+        LevelDescription::Parse(ReadAll(kTree.DescriptionFile(package)), &problems).LinesOf(level);
     ASSERT_EQ(lines.size(), built.lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].Format(), built.lines[i].Format());
   }
 }
 
-TEST(GeneratedContentTest, PackageZeroIsInThePackagedResources) {
-  const std::string name(kPackageNames[0]);
-  EXPECT_EQ(ReadAll(kResources / (name + "_cordinates.txt")),
-            ReadAll(kLevels / name / (name + "_cordinates.txt")));
-  for (int level = 1; level <= kLevelsPerPackage; ++level) {
-    for (int resource : {level, 1000 + level}) {
-      const std::string file = std::to_string(resource) + ".png";
-      ASSERT_TRUE(fs::is_regular_file(kResources / file)) << file;
-      ASSERT_EQ(fs::file_size(kResources / file), fs::file_size(kLevels / name / file)) << file;
+TEST(GeneratedContentTest, EachLevelPictureIsWrittenOnce) {
+  // Package 0 lives in the packaged resources only, packages 1 to 3 in their picture bundles
+  // only: no package folder keeps a copy of its pictures.
+  for (int level : {1, 200}) {
+    for (int picture : {level, 1000 + level}) {
+      const std::string file = std::to_string(picture) + ".png";
+      EXPECT_TRUE(fs::is_regular_file(kResources / file)) << file;
+      for (std::string_view name : kPackageNames) {
+        EXPECT_FALSE(fs::exists(kLevels / std::string(name) / file)) << name << "/" << file;
+      }
     }
   }
 }
@@ -120,8 +125,7 @@ TEST(GeneratedContentTest, ServerTreeHoldsTheThreeDownloadablePackages) {
 
     auto texts = ContentBundle::Open(folder / (name + "_txt"), &error);
     ASSERT_NE(texts, nullptr) << error;
-    EXPECT_EQ(texts->LoadText(name + "_cordinates"),
-              ReadAll(kLevels / name / (name + "_cordinates.txt")));
+    EXPECT_EQ(texts->LoadText(name + "_cordinates"), ReadAll(kTree.DescriptionFile(package)));
     EXPECT_EQ(texts->AssetNames().size(), 37u);
     for (const char* code : {"uk", "il", "sa", "ur", "vn"}) EXPECT_TRUE(texts->Contains(code)) << code;
   }

@@ -1,10 +1,11 @@
-// bundler: turns one downloadable package into the three files of the package server tree,
-//   SERVER/asset_bundles/android/<name>/AssetBundles   the bundle manifest
+// bundler: completes one downloadable package in the package server tree,
+//   SERVER/asset_bundles/android/<name>/<name>         level pictures and thumbnails (read)
 //   SERVER/asset_bundles/android/<name>/<name>_txt     level description and level texts
-//   SERVER/asset_bundles/android/<name>/<name>         level pictures and thumbnails
+//   SERVER/asset_bundles/android/<name>/AssetBundles   the bundle manifest
+// The level generator writes the picture bundle itself, so each level picture exists once.
 //
 // bundler --package NAME --levels DIR --hints DIR --server DIR [--depfile FILE]
-//   DIR of --levels holds <name>/<L>.png, <name>/<1000 + L>.png, <name>/<name>_cordinates.txt;
+//   DIR of --levels holds <name>/<name>_cordinates.txt;
 //   DIR of --hints holds <name>/<country code>.txt, one per language; a missing one is an error.
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../common/replace_file.h"
 #include "../common/scene_kinds.h"
 #include "bundle_writer.h"
 #include "platform/assets/bundle_manifest.h"
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 using glimmer::BundleManifest;
 using glimmer::ContentBundle;
 using glimmer::content::BundleWriter;
+using glimmer::content::ReplaceFile;
 
 namespace {
 
@@ -39,18 +42,6 @@ bool ReadFile(const fs::path& path, std::string* bytes) {
   if (!file) return false;
   bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return !file.bad();
-}
-
-bool WriteFile(const fs::path& path, const std::string& bytes) {
-  const fs::path partial = path.string() + ".partial";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file) return false;
-  }
-  std::error_code code;
-  fs::rename(partial, path, code);
-  return !code;
 }
 
 std::string DepfilePath(const fs::path& path) {
@@ -110,24 +101,22 @@ int main(int argc, char** argv) {
     texts.AddText(std::string(code), bytes);
   }
 
-  BundleWriter pictures;
-  for (int level = 1; level <= glimmer::content::kLevelsPerPackage; ++level) {
-    for (int name : {level, 1000 + level}) {
-      const fs::path png = levelFolder / (std::to_string(name) + ".png");
-      if (!fs::is_regular_file(png, code)) return Fail("missing picture " + png.string());
-      pictures.AddPictureFile(std::to_string(name), png);
-      inputs.push_back(png);
-    }
-  }
-
   const fs::path textBundle = out / (package + "_txt");
   const fs::path pictureBundle = out / package;
+  inputs.push_back(pictureBundle);
   std::string error;
-  if (!texts.Write(textBundle, &error) || !pictures.Write(pictureBundle, &error)) return Fail(error);
+  if (!texts.Write(textBundle, &error)) return Fail(error);
 
-  // What the server hands out must open in the game.
-  for (const fs::path& bundle : {textBundle, pictureBundle}) {
-    if (!ContentBundle::Open(bundle, &error)) return Fail("written bundle does not open: " + error);
+  // What the server hands out must open in the game and hold every level.
+  if (!ContentBundle::Open(textBundle, &error)) return Fail("written bundle does not open: " + error);
+  const auto pictures = ContentBundle::Open(pictureBundle, &error);
+  if (!pictures) return Fail("picture bundle does not open (the levels step must run first): " + error);
+  for (int level = 1; level <= glimmer::content::kLevelsPerPackage; ++level) {
+    for (int name : {level, 1000 + level}) {
+      if (!pictures->Contains(std::to_string(name))) {
+        return Fail("picture bundle lacks picture " + std::to_string(name));
+      }
+    }
   }
 
   BundleManifest manifest;
@@ -137,13 +126,13 @@ int main(int argc, char** argv) {
     manifest.Add(std::move(*entry));
   }
   const fs::path manifestFile = out / "AssetBundles";
-  if (!WriteFile(manifestFile, manifest.Format())) return Fail("cannot write " + manifestFile.string());
+  if (!ReplaceFile(manifestFile, manifest.Format())) return Fail("cannot write " + manifestFile.string());
 
   if (!depfile.empty()) {
     std::string deps = DepfilePath(manifestFile) + ":";
     for (const fs::path& input : inputs) deps += " \\\n  " + DepfilePath(input);
     deps += "\n";
-    if (!WriteFile(depfile, deps)) return Fail("cannot write " + depfile.string());
+    if (!ReplaceFile(depfile, deps)) return Fail("cannot write " + depfile.string());
   }
   for (const auto& entry : manifest.Entries()) {
     std::printf("bundler: %s/%s %llu bytes\n", package.c_str(), entry.fileName.c_str(),

@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "difference_measure.h"
+#include "folder_picture_source.h"
 #include "level_description.h"
 #include "level_layout.h"
+#include "png_bytes.h"
 
 namespace glimmer::content {
 namespace {
@@ -22,14 +24,12 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-SurfacePtr ReadPng(const std::filesystem::path& path, std::string* error) {
-  if (!std::filesystem::is_regular_file(path)) {
-    *error = path.filename().string() + " is missing";
-    return nullptr;
-  }
-  SurfacePtr surface(cairo_image_surface_create_from_png(path.c_str()));
+SurfacePtr ReadPng(const PictureSource& pictures, const std::string& name, std::string* error) {
+  const std::optional<std::string> bytes = pictures.ReadPng(name, error);
+  if (!bytes) return nullptr;
+  SurfacePtr surface(DecodePngBytes(*bytes));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    *error = path.filename().string() + " is not a readable PNG";
+    *error = name + ".png is not a readable PNG";
     return nullptr;
   }
   return surface;
@@ -144,9 +144,14 @@ std::vector<std::string> LevelChecker::CheckLevel(int level,
 std::vector<std::string> LevelChecker::CheckPackageFolder(const std::filesystem::path& folder,
                                                           std::string_view packageName,
                                                           int levelCount, unsigned threads) {
+  return CheckPackage(folder / (std::string(packageName) + "_cordinates.txt"),
+                      FolderPictureSource(folder), levelCount, threads);
+}
+
+std::vector<std::string> LevelChecker::CheckPackage(const std::filesystem::path& descriptionPath,
+                                                    const PictureSource& pictures, int levelCount,
+                                                    unsigned threads) {
   std::vector<std::string> problems;
-  const std::filesystem::path descriptionPath =
-      folder / (std::string(packageName) + "_cordinates.txt");
   std::ifstream file(descriptionPath, std::ios::binary);
   if (!file) {
     problems.push_back(descriptionPath.filename().string() + " is missing");
@@ -166,9 +171,9 @@ std::vector<std::string> LevelChecker::CheckPackageFolder(const std::filesystem:
     for (int level = nextLevel++; level <= levelCount; level = nextLevel++) {
       std::vector<std::string> found;
       std::string error;
-      SurfacePtr picture = ReadPng(folder / (std::to_string(level) + ".png"), &error);
+      SurfacePtr picture = ReadPng(pictures, std::to_string(level), &error);
       if (!picture) found.push_back(Prefix(level) + error);
-      SurfacePtr thumbnail = ReadPng(folder / (std::to_string(1000 + level) + ".png"), &error);
+      SurfacePtr thumbnail = ReadPng(pictures, std::to_string(1000 + level), &error);
       if (!thumbnail) found.push_back(Prefix(level) + error);
       if (picture && thumbnail) {
         found = CheckLevel(level, description.LinesOf(level), PixelView::OfSurface(picture.get()),

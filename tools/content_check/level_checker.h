@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "difference_line.h"
+#include "picture_source.h"
 #include "pixel_view.h"
 
 namespace glimmer::content {
@@ -27,6 +28,11 @@ class LevelChecker {
   static std::vector<std::string> CheckPackageFolder(const std::filesystem::path& folder,
                                                      std::string_view packageName, int levelCount,
                                                      unsigned threads = 0);
+  // The same checks with the description at `descriptionFile` and the pictures "<L>" and
+  // "<1000 + L>" from `pictures` (a folder or a picture bundle).
+  static std::vector<std::string> CheckPackage(const std::filesystem::path& descriptionFile,
+                                               const PictureSource& pictures, int levelCount,
+                                               unsigned threads = 0);
 };
 
 }  // namespace glimmer::content

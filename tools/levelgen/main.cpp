@@ -1,8 +1,13 @@
-// levelgen: draws every level of the four packages and writes, per package,
-//   LEVELS/<name>/<L>.png, LEVELS/<name>/<1000 + L>.png and LEVELS/<name>/<name>_cordinates.txt,
-// and copies package 0 into the packaged resources.
+// levelgen: draws every level of the four packages and writes each level picture once, where
+// the game reads it (see content_check/content_tree.h):
+//   package 0     RESOURCES/<L>.png, RESOURCES/<1000 + L>.png, RESOURCES/<name>_cordinates.txt
+//   packages 1-3  SERVER/asset_bundles/android/<name>/<name> (the picture bundle) and
+//                 LEVELS/<name>/<name>_cordinates.txt, which the bundler puts in the text bundle.
+// A partial run (--package, --level), for looking at pictures, writes LEVELS/<name>/<L>.png and
+// <1000 + L>.png instead and leaves the shipped content alone.
 //
-// levelgen --levels DIR [--resources DIR] [--threads N] [--package P] [--level L] [--stamp FILE]
+// levelgen --levels DIR --resources DIR --server DIR [--threads N] [--package P] [--level L]
+//          [--stamp FILE]
 
 #include <png.h>
 #include <sched.h>
@@ -20,7 +25,10 @@
 #include <thread>
 #include <vector>
 
+#include "../common/replace_file.h"
 #include "../common/scene_kinds.h"
+#include "bundle_writer.h"
+#include "content_tree.h"
 #include "level_builder.h"
 #include "level_description.h"
 
@@ -30,38 +38,34 @@ using namespace glimmer::content;
 namespace {
 
 struct Options {
-  fs::path levels;
-  fs::path resources;
+  ContentTree tree;
   fs::path stamp;
   unsigned threads = 0;
   int package = -1;
   int level = -1;
 };
 
-bool WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return static_cast<bool>(file);
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
 // Writes an opaque Cairo surface as an RGB PNG whose rows use only the Sub and Up filters: the
 // game decodes these pictures at every level load and thumbnail page, and unfiltering Paeth rows
 // of 3-byte pixels costs libpng about half again as much, for files of the same size.
-bool EncodeRgbPng(cairo_surface_t* surface, const fs::path& path) {
+bool EncodeRgbPng(cairo_surface_t* surface, std::string* bytes) {
   cairo_surface_flush(surface);
   const int width = cairo_image_surface_get_width(surface);
   const int height = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   if (!data || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24) return false;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+  bytes->clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
   bool written = false;
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
+    png_set_write_fn(png, bytes, AppendPngBytes, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
@@ -79,17 +83,14 @@ bool EncodeRgbPng(cairo_surface_t* surface, const fs::path& path) {
     written = true;
   }
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0 && written;
+  return written;
 }
 
-bool WritePng(cairo_surface_t* surface, const fs::path& path) {
-  // Write beside and rename, so an interrupted run never leaves a half-written picture.
-  const fs::path partial = path.string() + ".partial";
-  if (!EncodeRgbPng(surface, partial)) return false;
-  std::error_code error;
-  fs::rename(partial, path, error);
-  return !error;
-}
+// The encoded pictures of one level.
+struct LevelPngs {
+  std::string picture;
+  std::string thumbnail;
+};
 
 }  // namespace
 
@@ -98,8 +99,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const char* value = argv[i + 1];
-    if (flag == "--levels") options.levels = value;
-    else if (flag == "--resources") options.resources = value;
+    if (flag == "--levels") options.tree.levels = value;
+    else if (flag == "--resources") options.tree.resources = value;
+    else if (flag == "--server") options.tree.server = value;
     else if (flag == "--stamp") options.stamp = value;
     else if (flag == "--threads") options.threads = static_cast<unsigned>(std::stoul(value));
     else if (flag == "--package") options.package = std::stoi(value);
@@ -109,10 +111,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.levels.empty()) {
+  // A partial run (one package or level, for looking at pictures) leaves the shipped content alone.
+  const bool complete = options.package < 0 && options.level < 0;
+  if (options.tree.levels.empty() ||
+      (complete && (options.tree.resources.empty() || options.tree.server.empty()))) {
     std::fprintf(stderr,
-                 "usage: levelgen --levels DIR [--resources DIR] [--threads N] [--package P] "
-                 "[--level L] [--stamp FILE]\n");
+                 "usage: levelgen --levels DIR --resources DIR --server DIR [--threads N] "
+                 "[--package P] [--level L] [--stamp FILE]\n");
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
   std::vector<Job> jobs;
   for (int p = 0; p < kPackageCount; ++p) {
     if (options.package >= 0 && p != options.package) continue;
-    fs::create_directories(options.levels / kPackageNames[p]);
+    fs::create_directories(options.tree.levels / kPackageNames[p]);
     for (int level = 1; level <= kLevelsPerPackage; ++level) {
       if (options.level > 0 && level != options.level) continue;
       jobs.push_back({p, level});
@@ -133,6 +138,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::vector<std::vector<DifferenceLine>>> lines(
       kPackageCount, std::vector<std::vector<DifferenceLine>>(kLevelsPerPackage + 1));
+  std::vector<std::vector<LevelPngs>> pngs(kPackageCount,
+                                           std::vector<LevelPngs>(kLevelsPerPackage + 1));
   std::atomic<std::size_t> next{0};
   std::atomic<int> failures{0};
   std::atomic<int> retries{0};
@@ -141,12 +148,15 @@ int main(int argc, char** argv) {
     for (std::size_t j = next++; j < jobs.size(); j = next++) {
       const Job job = jobs[j];
       BuiltLevel built = LevelBuilder::Build(job.package, job.level);
-      const fs::path folder = options.levels / kPackageNames[job.package];
-      const bool written =
-          built.picture &&
-          WritePng(built.picture.get(), folder / (std::to_string(job.level) + ".png")) &&
-          WritePng(built.thumbnail.get(), folder / (std::to_string(1000 + job.level) + ".png"));
-      if (!written) {
+      LevelPngs& encoded = pngs[job.package][job.level];
+      bool made = built.picture && EncodeRgbPng(built.picture.get(), &encoded.picture) &&
+                  EncodeRgbPng(built.thumbnail.get(), &encoded.thumbnail);
+      if (made && !complete) {
+        const fs::path folder = options.tree.levels / kPackageNames[job.package];
+        made = ReplaceFile(folder / (std::to_string(job.level) + ".png"), encoded.picture) &&
+               ReplaceFile(folder / (std::to_string(1000 + job.level) + ".png"), encoded.thumbnail);
+      }
+      if (!made) {
         std::lock_guard<std::mutex> lock(logMutex);
         std::fprintf(stderr, "levelgen: %s level %d could not be made\n",
                      std::string(kPackageNames[job.package]).c_str(), job.level);
@@ -171,43 +181,51 @@ int main(int argc, char** argv) {
   for (std::thread& thread : pool) thread.join();
   if (failures > 0) return 1;
 
-  // A partial run (one package or level, for looking at pictures) leaves the descriptions alone.
-  const bool complete = options.package < 0 && options.level < 0;
   if (complete) {
+    fs::create_directories(options.tree.resources);
     for (int p = 0; p < kPackageCount; ++p) {
+      const std::string name(kPackageNames[p]);
+      // Pictures a partial run (or an older build) left in the package folder would be a second
+      // copy of what ships.
+      for (const fs::directory_entry& entry : fs::directory_iterator(options.tree.levels / name)) {
+        if (entry.path().extension() == ".png") fs::remove(entry.path());
+      }
       std::vector<DifferenceLine> all;
       for (int level = 1; level <= kLevelsPerPackage; ++level) {
         all.insert(all.end(), lines[p][level].begin(), lines[p][level].end());
       }
-      const std::string name(kPackageNames[p]);
-      if (!WriteText(options.levels / name / (name + "_cordinates.txt"),
-                     LevelDescription::Format(all))) {
-        std::fprintf(stderr, "levelgen: cannot write the description of %s\n", name.c_str());
+      const fs::path description = options.tree.DescriptionFile(p);
+      if (!ReplaceFile(description, LevelDescription::Format(all))) {
+        std::fprintf(stderr, "levelgen: cannot write %s\n", description.c_str());
+        return 1;
+      }
+      if (p == 0) {
+        // Package 0 ships inside the app: resource "L" is the file "L.png" at the resource root.
+        for (int level = 1; level <= kLevelsPerPackage; ++level) {
+          const LevelPngs& encoded = pngs[p][level];
+          const fs::path root = options.tree.resources;
+          if (!ReplaceFile(root / (std::to_string(level) + ".png"), encoded.picture) ||
+              !ReplaceFile(root / (std::to_string(1000 + level) + ".png"), encoded.thumbnail)) {
+            std::fprintf(stderr, "levelgen: cannot write level %d into %s\n", level, root.c_str());
+            return 1;
+          }
+        }
+        continue;
+      }
+      BundleWriter bundle;
+      for (int level = 1; level <= kLevelsPerPackage; ++level) {
+        bundle.AddPicture(std::to_string(level), std::move(pngs[p][level].picture));
+        bundle.AddPicture(std::to_string(1000 + level), std::move(pngs[p][level].thumbnail));
+      }
+      const fs::path bundlePath = options.tree.PictureBundle(p);
+      fs::create_directories(bundlePath.parent_path());
+      std::string error;
+      if (!bundle.Write(bundlePath, &error)) {
+        std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return 1;
       }
     }
-    if (!options.resources.empty()) {
-      // Package 0 ships inside the app: resource "L" is the file "L.png" at the resource root.
-      const std::string name(kPackageNames[0]);
-      const fs::path from = options.levels / name;
-      fs::create_directories(options.resources);
-      std::vector<std::string> files = {name + "_cordinates.txt"};
-      for (int level = 1; level <= kLevelsPerPackage; ++level) {
-        files.push_back(std::to_string(level) + ".png");
-        files.push_back(std::to_string(1000 + level) + ".png");
-      }
-      for (const std::string& file : files) {
-        std::error_code error;
-        fs::copy_file(from / file, options.resources / file, fs::copy_options::overwrite_existing,
-                      error);
-        if (error) {
-          std::fprintf(stderr, "levelgen: cannot copy %s: %s\n", file.c_str(),
-                       error.message().c_str());
-          return 1;
-        }
-      }
-    }
-    if (!options.stamp.empty() && !WriteText(options.stamp, "done\n")) return 1;
+    if (!options.stamp.empty() && !ReplaceFile(options.stamp, "done\n")) return 1;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
