@@ -209,6 +209,10 @@ class GameManager : public Component {
   void SetLevel();
   void SetMagicPosition(int step);
   void SetScaledMagicPosition(float x, float y, int step);
+  // Where the changed picture is drawn on the screen, in pixels. The pictures keep their aspect
+  // ratio, so on a wide screen the band is narrower than the screen and centred on it; every
+  // placement that scales picture columns to the screen takes its width and left edge from here.
+  Rect PictureBandOnScreen() const;
   void SetActiveButtonsAndCircles(int solved);
   void ReflectUpCircles();
   void SetCircleMaskSizeAndPosition(float w, float h, int step);

@@ -78,7 +78,7 @@ bool GameManager::SetUpLevel() {
   // 6. Two tap targets per difference, centred on it.
   for (int k = 1; k <= 5; ++k) {
     SetMagicPosition(k);
-    const Vector2 screenPoint{magicPosX[k - 1], magicPosY[k - 1] + Screen::safeArea().y};
+    const Vector2 screenPoint{PictureBandOnScreen().x + magicPosX[k - 1], magicPosY[k - 1] + Screen::safeArea().y};
     Vector2 local;
     if (!diffCamera || !diffImage ||
         !diffCamera->ScreenPointToLocalPointInRectangle(diffImage->Object().Transform(), screenPoint, local)) {
@@ -111,10 +111,16 @@ void GameManager::SetMagicPosition(int step) {
 }
 
 void GameManager::SetScaledMagicPosition(float x, float y, int step) {
-  widthRatio = Screen::width() / originalWidth;
+  widthRatio = PictureBandOnScreen().width / originalWidth;
   heightRatio = diffImage ? diffImage->Object().Transform().Size().y / 350.0f : 0.0f;
   magicPosX[step - 1] = widthRatio * x;
   magicPosY[step - 1] = (y + 2.5f) * heightRatio;
+}
+
+Rect GameManager::PictureBandOnScreen() const {
+  if (diffCamera) return diffCamera->PixelRect();
+  const Rect safe = Screen::safeArea();
+  return {0, safe.y, static_cast<float>(Screen::width()), safe.height};
 }
 
 void GameManager::SetActiveButtonsAndCircles(int solved) {

@@ -28,8 +28,12 @@ void PinchZoom::OnFirstFrame() {
   zoomValue = 0.5f;
   touchSensitivity = 1;
   currentButton = 1;
-  scaledWidthRatio = Screen::width() / 480.0f;
+  scaledWidthRatio = PictureWidth() / 480.0f;
   scaledHeightRatio = Screen::safeArea().height / 800.0f;
+}
+
+float PinchZoom::PictureWidth() const {
+  return gManager ? gManager->PictureBandOnScreen().width : static_cast<float>(Screen::width());
 }
 
 void PinchZoom::SetZoomSprite(const char* path) {
@@ -64,7 +68,7 @@ void PinchZoom::Zoom() {
     for (RectTransform* t : {originalRectTransform, differenceRectTransform}) {
       if (t) t->localScale = {t->localScale.x + zoomValue, t->localScale.y + zoomValue, t->localScale.z};
     }
-    maxW = Screen::width() * 0.5f - 138 * scaledWidthRatio;
+    maxW = PictureWidth() * 0.5f - 138 * scaledWidthRatio;
     maxW1 = -maxW;
     maxH = Screen::safeArea().height * 0.25f - 116 * scaledHeightRatio;
     maxH1 = -maxH;

@@ -45,6 +45,8 @@ class PinchZoom : public Component {
 
  private:
   void SetZoomSprite(const char* path);
+  // Width of the drawn pictures in screen pixels: the pan limits follow the picture, not the screen.
+  float PictureWidth() const;
   void RealignSparkles();
   void RestoreNormal();
 };

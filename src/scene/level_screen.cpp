@@ -29,9 +29,11 @@ constexpr int kBackdropLayer = 7;
 
 // Where the two pictures sit on the screen, in screen pixels. The changed picture's band
 // starts 77.5 picture rows (scaled) above the safe area's bottom, as the tap formulas assume;
-// one world unit is one screen pixel in both cameras.
+// one world unit is one screen pixel in both cameras. The pictures keep their aspect ratio: where
+// the screen is wider than that allows they are centred and the backdrop shows at the sides.
 struct PictureLayout {
-  float width = 0;        // = screen width
+  float left = 0;         // screen x of the pictures' left edge
+  float width = 0;        // drawn width of a 480-column picture
   float height = 0;       // drawn height of a 350-row picture
   float diffBottom = 0;   // screen y of the changed picture's lower edge
   float orgBottom = 0;    // screen y of the original picture's lower edge
@@ -47,10 +49,11 @@ PictureLayout ComputeLayout(float canvasScale) {
   const float barPixels = (kBarHeight + kBarMargin) * canvasScale;
   const float gap = 0.008f * safe.height;
   PictureLayout layout;
-  layout.width = screenWidth;
-  // Rows of a picture on the screen: undistorted where the screen allows, else as many as fit
+  // Screen pixels per picture pixel: the full width where the screen allows, else as many as fit
   // between the bars (77.5 rows' worth below the changed picture, the two pictures, a gap).
   const float ratio = std::min(screenWidth / 480.0f, (safe.height - barPixels - gap) / 777.5f);
+  layout.width = 480.0f * ratio;
+  layout.left = (screenWidth - layout.width) / 2;
   layout.height = 350.0f * ratio;
   layout.diffBottom = safe.y + 77.5f * ratio;
   // The original picture sits in the middle of what is left above the changed one.
@@ -96,7 +99,9 @@ PictureWorld BuildWorld(Scene& scene, const std::string& name, int layer, Vector
   cameraObject.Transform().localPosition = {worldOrigin.x, worldOrigin.y, -10};
   Camera& camera = cameraObject.AddComponent<Camera>();
   const float screenHeight = static_cast<float>(Screen::height());
-  camera.viewport = {0, viewportBottom / screenHeight, 1, layout.height / screenHeight};
+  const float screenWidth = static_cast<float>(Screen::width());
+  camera.viewport = {layout.left / screenWidth, viewportBottom / screenHeight, layout.width / screenWidth,
+                     layout.height / screenHeight};
   camera.orthographicSize = layout.height / 2;
   camera.cullingMask = 1u << layer;
   camera.depth = static_cast<float>(layer);

@@ -22,6 +22,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/image.h"
+#include "platform/ui/picture_element.h"
 #include "platform/ui/text_label.h"
 #include "scene/game_scene.h"
 
@@ -98,18 +99,43 @@ class ScriptedPlayerTest : public ::testing::Test {
     for (int i = 0; i < 120 && (game().loadMask->ActiveSelf() || !game().panelGame->ActiveSelf()); ++i) Frames(1);
   }
 
+  // Where a picture is drawn on the screen, zoom and pan included: its element's corners as its
+  // camera shows them.
+  Rect DrawnPicture(bool onOriginal) {
+    GameManager& g = game();
+    const Camera& camera = *(onOriginal ? g.orgCamera : g.diffCamera);
+    const Rect world = (onOriginal ? g.imageOriginal : g.imageDifference)->Object().Transform().WorldRect();
+    const Vector2 low = camera.WorldToScreenPoint({world.x, world.y, 0});
+    const Vector2 high = camera.WorldToScreenPoint({world.x + world.width, world.y + world.height, 0});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+  }
   // Where difference k of the current level is drawn, from the picture's place on the screen:
   // the centre of its rectangle in the changed picture (or the original one).
   Vector2 DifferenceOnScreen(int k, bool onOriginal) {
-    GameManager& g = game();
-    const auto line = LevelDescription::ParseLine(g.imageStepsData[k - 1]);
+    const auto line = LevelDescription::ParseLine(game().imageStepsData[k - 1]);
     EXPECT_TRUE(line);
-    const Rect band = (onOriginal ? g.orgCamera : g.diffCamera)->PixelRect();
+    const Rect band = DrawnPicture(onOriginal);
     const float centreX = line->x + line->w / 2.0f;
     const float rowFromTop = line->y + line->h / 2.0f - 25;  // rows of the 350-row picture
     return {band.x + band.width * centreX / 480.0f, band.y + band.height * (350 - rowFromTop) / 350.0f};
   }
-  // A point of the changed picture inside none of the five rectangles.
+  // Where difference k's rectangle is drawn on a picture, on the screen.
+  Rect DifferenceRectOnScreen(int k, bool onOriginal) {
+    const auto line = LevelDescription::ParseLine(game().imageStepsData[k - 1]);
+    EXPECT_TRUE(line);
+    const Rect band = DrawnPicture(onOriginal);
+    const float sx = band.width / 480.0f, sy = band.height / 350.0f;
+    return {band.x + line->x * sx, band.y + (375 - line->y - line->h) * sy, line->w * sx, line->h * sy};
+  }
+  // Where an object on a picture's layer shows on the screen.
+  Vector2 OnScreenPoint(Vector2 world, bool onOriginal) {
+    return (onOriginal ? game().orgCamera : game().diffCamera)->WorldToScreenPoint({world.x, world.y, 0});
+  }
+  Vector2 OnScreen(SceneObject* object, bool onOriginal) {
+    const Vector3 world = object->Transform().WorldPosition();
+    return OnScreenPoint({world.x, world.y}, onOriginal);
+  }
+  // A point of the changed picture on the screen inside none of the five rectangles.
   Vector2 BesideTheDifferences() {
     for (int row = 30; row < 370; row += 9) {
       for (int column = 5; column < 475; column += 9) {
@@ -121,10 +147,10 @@ class ScriptedPlayerTest : public ::testing::Test {
             inside = true;
           }
         }
-        if (!inside) {
-          const Rect band = game().diffCamera->PixelRect();
-          return {band.x + band.width * column / 480.0f, band.y + band.height * (350 - (row - 25)) / 350.0f};
-        }
+        const Rect band = DrawnPicture(false);
+        const Vector2 point{band.x + band.width * column / 480.0f, band.y + band.height * (350 - (row - 25)) / 350.0f};
+        // Only where the camera shows it: a zoomed picture reaches beyond its band.
+        if (!inside && game().diffCamera->PixelRect().Contains(point)) return point;
       }
     }
     ADD_FAILURE() << "no free point on the picture";
@@ -239,6 +265,97 @@ TEST_F(ScriptedPlayerTest, TenCompletedLevelsPayTheFirstAwardExactlyOnce) {
   }
   EXPECT_EQ(store().GetInt("ACHI"), 1);
 }
+
+// The same play on screens whose shape leaves the pictures narrower than the screen: every tap,
+// marker, magnifier and pan lands on the differences where the pictures are really drawn.
+class PicturePlacementTest : public ScriptedPlayerTest, public ::testing::WithParamInterface<DeviceProfile> {
+ protected:
+  void SetUp() override {
+    ScriptedPlayerTest::SetUp();
+    Quit();
+    profile_ = GetParam();
+    Launch();
+    game().welcomeScreen->SetActive(false);
+    Tap(scene_->Find("Canvas/panelMain/playButton"));
+    WaitForLoad();
+  }
+  void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 2.0f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 2.0f) << what;
+  }
+};
+
+TEST_P(PicturePlacementTest, TapsMarkersMagnifierAndPanLandOnTheDifferences) {
+  ASSERT_TRUE(game().panelGame->ActiveSelf());
+  // The pictures keep their shape and stand in the middle of the screen.
+  for (bool onOriginal : {false, true}) {
+    const Rect band = DrawnPicture(onOriginal);
+    EXPECT_NEAR(band.width / band.height, 480.0f / 350.0f, 0.01f);
+    EXPECT_NEAR(band.x + band.width / 2, Screen::width() / 2.0f, 1.0f);
+    EXPECT_LT(band.width, Screen::width() - 1.0f) << "this screen is wider than the pictures";
+  }
+  // Each tap target covers its difference's rectangle exactly, on both pictures.
+  for (int k = 1; k <= 5; ++k) {
+    for (bool onOriginal : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "difference " << k << (onOriginal ? " on the original" : ""));
+      const Rect expected = DifferenceRectOnScreen(k, onOriginal);
+      SceneObject* target = (onOriginal ? game().orgButton : game().diffButton)[k - 1];
+      const Rect world = target->Transform().WorldRect();
+      const Vector2 low = OnScreenPoint({world.x, world.y}, onOriginal);
+      const Vector2 high = OnScreenPoint({world.x + world.width, world.y + world.height}, onOriginal);
+      EXPECT_NEAR(low.x, expected.x, 1.0f);
+      EXPECT_NEAR(low.y, expected.y, 1.0f);
+      EXPECT_NEAR(high.x, expected.x + expected.width, 1.0f);
+      EXPECT_NEAR(high.y, expected.y + expected.height, 1.0f);
+    }
+  }
+
+  // A find circles the difference on both pictures.
+  TapAt(DifferenceOnScreen(1, false));
+  ASSERT_EQ(store().GetInt("qx_dravens0"), 1);
+  ExpectNear(OnScreen(game().circle[0], false), DifferenceOnScreen(1, false), "marker on the changed picture");
+  ExpectNear(OnScreen(game().circleUpper[0], true), DifferenceOnScreen(1, true), "marker on the original");
+
+  // The magnifier points at difference 2 and a tap there takes it.
+  Tap(scene_->Find("Canvas/panelGame/bottomBar/hintButton"));
+  ASSERT_TRUE(game().magnifierGlass->Object().ActiveSelf());
+  ExpectNear(OnScreen(&game().magnifierGlass->Object(), false), DifferenceOnScreen(2, false), "magnifier");
+  TapAt(DifferenceOnScreen(2, false));
+  EXPECT_EQ(store().GetInt("qx_dravens0"), 3);
+
+  // Zoomed in and panned, the pictures still keep their shape, stay over the pictures' band, and
+  // the differences are where they are drawn now.
+  Tap(scene_->Find("Canvas/panelGame/bottomBar/zoomButton"));
+  const Vector2 start = BesideTheDifferences();
+  Input::InjectTouch(0, TouchPhase::Began, start);
+  Frames(1);
+  for (int i = 1; i <= 5; ++i) {
+    Input::InjectTouch(0, TouchPhase::Moved, start + Vector2{-6.0f * i, 3.0f * i});
+    Frames(1);
+  }
+  Input::InjectTouch(0, TouchPhase::Ended, start + Vector2{-30, 15});
+  Frames(2);
+  const Rect zoomed = DrawnPicture(false), band = game().diffCamera->PixelRect();
+  EXPECT_NEAR(zoomed.width, band.width * 1.5f, 1.0f);
+  EXPECT_LT(zoomed.x, band.x) << "a pan never uncovers the backdrop beside the picture";
+  EXPECT_GT(zoomed.x + zoomed.width, band.x + band.width);
+  const PinchZoom& zoom = *game().GetPinchZoom();
+  EXPECT_LT(zoom.maxW, band.width * 0.25f + 0.5f) << "the pan limit follows the picture's width";
+  EXPECT_EQ(store().GetInt("ErrorCountqx_dravens1"), 0) << "a pan is no wrong tap";
+  TapAt(DifferenceOnScreen(3, false));
+  EXPECT_EQ(store().GetInt("qx_dravens0"), 7);
+  ExpectNear(OnScreen(game().circle[2], false), DifferenceOnScreen(3, false), "marker while zoomed");
+  Tap(scene_->Find("Canvas/panelGame/bottomBar/zoomButton"));
+
+  FindAll(4);
+  EXPECT_EQ(store().GetInt("qx_dravens0"), 31);
+  EXPECT_EQ(store().GetInt("ErrorCountqx_dravens1"), 0) << "no tap missed";
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScreens, PicturePlacementTest,
+                         ::testing::Values(*DeviceProfile::Find("tablet"),
+                                           DeviceProfile{"custom", 720, 1280, {0, 0, 720, 1280}}),
+                         [](const ::testing::TestParamInfo<DeviceProfile>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace glimmer
