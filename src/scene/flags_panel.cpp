@@ -9,6 +9,7 @@
 #include "localization/localization.h"
 #include "localization/panel_flags_unloader.h"
 #include "localization/panel_main_unloader.h"
+#include "localization/selected_flag_marker.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -23,7 +24,9 @@ const Color kCream = Color::FromBytes(255, 248, 230);
 constexpr int kColumns = 6;
 // Flags are 3:2 pictures.
 constexpr Vector2 kFlagSize{64, 43};
-constexpr float kPitchX = 70;
+constexpr float kPitchX = 72;
+// The frame of the selected flag reaches 5 units beyond the flag on each side.
+constexpr Vector2 kFrameSize{74, 53};
 constexpr float kPitchY = 62;
 
 }  // namespace
@@ -42,9 +45,10 @@ void BuildFlagsPanel(GameManager& game, Localization& localization, SceneObject&
   kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {168, 0}, {44, 44}, [&game] { game.Shop(2); });
   game.coinsFlags = &kit::MakeLabel(top, "coinsFlags", "0", {208, 0}, {50, 44}, 26);
 
-  SceneObject& board = kit::Node(panel, "board", {0, 0}, {460, 440});
+  SceneObject& board = kit::Node(panel, "board", {0, 0}, {468, 440});
   kit::MakeImage(board, "Sprites/UI/panel");
   PanelFlagsUnloader& flags = panel.AddComponent<PanelFlagsUnloader>();
+  SelectedFlagMarker& marker = panel.AddComponent<SelectedFlagMarker>();
   const int rows = (FlagsValues::kLanguageCount + kColumns - 1) / kColumns;
   for (int slot = 1; slot <= PanelFlagsUnloader::kSlotCount; ++slot) {
     const int index = (slot - 1) % FlagsValues::kLanguageCount;
@@ -57,7 +61,12 @@ void BuildFlagsPanel(GameManager& game, Localization& localization, SceneObject&
     flags.flag[slot - 1] = button.Object().GetComponent<Image>();
     // No language owns slots 37 to 40.
     if (slot > FlagsValues::kLanguageCount) button.Object().SetActive(false);
+    if (slot <= SelectedFlagMarker::kLanguageCount) marker.flags[slot - 1] = &button.Object();
   }
+  // Drawn over the flags; taps pass through it to the flag underneath.
+  Image& frame = kit::MakeImage(board, "selectedFlag", "Sprites/UI/flagHighlight", {0, 0}, kFrameSize);
+  frame.raycastTarget = false;
+  marker.frame = &frame.Object();
 
   panel.AddComponent<DismissDialog>().gManager = &game;
 }

@@ -248,6 +248,35 @@ TEST_F(LanguageSelectionTest, FlagPicturesLiveOnlyWhileTheFlagsPanelIsShown) {
   }
 }
 
+TEST_F(LanguageSelectionTest, AFrameMarksTheSelectedFlagAndFollowsTheChoice) {
+  store().SetInt("SelectedLanguage", 19);
+  StartReturningGame();
+  game().ShowPanelFlags();
+  scene().Tick(1.0 / 60);
+  SceneObject* frame = game().panelFlags->Find("board/selectedFlag");
+  ASSERT_NE(frame, nullptr);
+  auto expectOn = [&](int flag) {
+    EXPECT_TRUE(frame->ActiveInHierarchy()) << "flag " << flag;
+    const Vector3 at = frame->Transform().localPosition, flagAt = FlagButton(flag).Object().Transform().localPosition;
+    EXPECT_EQ(at.x, flagAt.x) << "flag " << flag;
+    EXPECT_EQ(at.y, flagAt.y) << "flag " << flag;
+  };
+  expectOn(20);
+  // Drawn over the flags without taking their taps.
+  EXPECT_GT(frame->SiblingIndex(), FlagButton(36).Object().SiblingIndex());
+  EXPECT_FALSE(frame->GetComponent<Image>()->raycastTarget);
+  for (int flag : {30, 1, 36}) {
+    FlagButton(flag).Click();
+    scene().Tick(1.0 / 60);
+    expectOn(flag);
+  }
+  // A change made elsewhere (a start-over, a first start) shows when the panel opens again.
+  game().BackFromPanelFlags();
+  localization().UpdateUI(4);
+  game().ShowPanelFlags();
+  expectOn(5);
+}
+
 TEST_F(LanguageSelectionTest, TheBackKeyLeavesTheFlagsPanelForTheMainMenu) {
   StartReturningGame();
   game().ShowPanelFlags();

@@ -561,6 +561,8 @@ void UiArt::DrawFrames(ArtOutput& out) {
   goldFrame(424, 264, 12, "Sprites/UI/collageFrame", false);
   goldFrame(198, 164, 8, "Sprites/UI/thumbFrame", false);
   goldFrame(198, 164, 8, "Sprites/UI/thumbHighlight", true);
+  // Drawn at twice its size around a 64 x 43 flag.
+  goldFrame(152, 110, 12, "Sprites/UI/flagHighlight", true);
   goldFrame(480, 350, 6, "Sprites/UI/levelFrame", false);
 }
 
