@@ -1,4 +1,5 @@
 #include "game/game_manager.h"
+#include "game/stored_counters.h"
 
 #include "game/sound_manager.h"
 #include "localization/flags_values.h"
@@ -133,8 +134,8 @@ void GameManager::LoadSettings() {
   // 4.
   Localization::selectedLanguage = store.GetInt("SelectedLanguage");
   // 5.
-  coins = store.GetInt("Coins");
-  adMobReward = store.GetInt("AdMobReward");
+  coins = StoredCounters::Clamped(store.GetInt("Coins"), 0, StoredCounters::kMaxCoins);
+  adMobReward = StoredCounters::Clamped(store.GetInt("AdMobReward"), 0, StoredCounters::kMaxCoins);
   // 6.
   solvedDiff = store.GetInt(PackageNames::FoundMaskKey(p, currentLevel - 1));
   // 7.

@@ -1,8 +1,10 @@
 // Progress counts and the ten award bands.
 #include <array>
+#include <climits>
 
 #include "book/fill_book_page.h"
 #include "game/game_manager.h"
+#include "game/stored_counters.h"
 #include "packages/package_manager.h"
 #include "packages/package_names.h"
 #include "platform/core/scene_object.h"
@@ -44,7 +46,9 @@ void GameManager::CalculateSolvedLevels() {
   store.SetInt(PackageNames::SolvedCountKey(p), totalSolvedImages);
   store.Save();
   for (const std::string& other : PackageManager::packages) {
-    if (other != p) totalSolvedImages += store.GetInt(PackageNames::SolvedCountKey(other));
+    if (other == p) continue;
+    const int solved = StoredCounters::Clamped(store.GetInt(PackageNames::SolvedCountKey(other)), 0, LEVELS_COUNT);
+    totalSolvedImages = StoredCounters::SaturatingAdd(totalSolvedImages, solved, 0, INT_MAX);
   }
   SetAchievementType(totalSolvedImages);
 }
@@ -56,7 +60,7 @@ void GameManager::SetAchievementType(int totalImages) {
     const std::string key = "AWARD" + std::to_string(tier);
     if (store.GetInt(key) == 0) {
       const int paid = kBands[tier - 1].coins;
-      coins += paid;
+      coins = StoredCounters::SaturatingAdd(coins, paid, 0, StoredCounters::kMaxCoins);
       if (achiAwardText) achiAwardText->text = "+" + std::to_string(paid);
       store.SetInt(key, 1);
       // The coins go into the same flush as the award's key: a program ended in between

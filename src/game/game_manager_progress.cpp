@@ -1,5 +1,6 @@
 // Choosing and loading levels, the completion check and the completion panel.
 #include "game/game_manager.h"
+#include "game/stored_counters.h"
 #include "game/level_description.h"
 #include "game/pinch_zoom.h"
 #include "game/sound_manager.h"
@@ -96,7 +97,10 @@ void GameManager::NextLevel() {
   if (psOrg) psOrg->Object().Transform().SetWorldPosition(magicOriginalPosOrg);
   if (psDiff) psDiff->Object().Transform().SetWorldPosition(magicOriginalPosDiff);
   // 8.
-  errorCount = PreferenceStore::Instance().GetInt(PackageNames::ErrorCountKey(LevelSolvedCountForPackage, currentLevel));
+  // The third error starts the level's stars over; a stored count beyond two (a kill during the
+  // penalty, a damaged store) would otherwise never reach it again.
+  errorCount = StoredCounters::Clamped(
+      PreferenceStore::Instance().GetInt(PackageNames::ErrorCountKey(LevelSolvedCountForPackage, currentLevel)), 0, 2);
   SetStars();
   // 9.
   PackagedResources::Instance().UnloadUnusedAssets();

@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "game/pinch_zoom.h"
+#include "game/stored_counters.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/screen.h"
@@ -267,6 +268,36 @@ TEST_F(GameplayTest, MusicOffThenOnResumesWhereItStopped) {
   EXPECT_EQ(GameManager::SFX_ON, 0);
   EXPECT_FALSE(game().sfxAudio->Object().ActiveSelf());
   EXPECT_EQ(store().GetInt("SFXState"), 0);
+}
+
+// Counters from a damaged or edited store: clamped when read, and awards never wrap them round.
+TEST_F(GameplayTest, StoredCountersNearTheIntegerLimitsNeverOverflow) {
+  StartLevel();
+  store().SetInt("Coins", INT_MAX - 5);
+  store().SetInt("qx_bexonsS", INT_MAX);
+  store().SetInt("qx_corvilsS", INT_MAX);
+  store().SetInt("ErrorCountqx_dravens1", INT_MAX);
+  store().Save();
+  RestartGame();
+  EXPECT_EQ(game().coins, StoredCounters::kMaxCoins);
+
+  game().CalculateSolvedLevels();
+  EXPECT_GE(game().totalSolvedImages, 0);
+  EXPECT_LE(game().totalSolvedImages, 4 * GameManager::LEVELS_COUNT);
+  EXPECT_EQ(game().coins, StoredCounters::kMaxCoins) << "an award's coins wrapped the count round";
+  EXPECT_EQ(store().GetInt("Coins"), StoredCounters::kMaxCoins);
+
+  store().SetInt("Coins", INT_MIN);
+  store().Save();
+  RestartGame();
+  EXPECT_EQ(game().coins, 0);
+
+  // A stored error count past the penalty: the next wrong tap is the third and starts over.
+  StartLevel();
+  EXPECT_EQ(game().errorCount, 2);
+  game().NotDifference();
+  EXPECT_EQ(game().errorCount, 3);
+  EXPECT_FALSE(game().ready) << "the third error did not block the pictures";
 }
 
 }  // namespace
