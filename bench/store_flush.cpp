@@ -74,4 +74,37 @@ void BM_OpenFullStore(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFullStore)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The store work of one found difference on the main thread: its found mask saved, then the seven
+// settings keys saved by SaveSettings. Arg 0 is how the store did it before (an fsync per commit,
+// two commits, every settings key rewritten: emulated here by changing them all); arg 1 is how it
+// does it now (the frame's saves in one commit at its end, unchanged keys skipped, the commit safe
+// from a killed program without waiting for the disk).
+void BM_FoundDifferenceStoreWork(benchmark::State& state) {
+  glimmer::Log::SetThreshold(glimmer::LogLevel::Warning);
+  const bool now = state.range(0) == 1;
+  StoreDirectory directory;
+  auto store = glimmer::PreferenceStore::Open(
+      directory.Path(), now ? glimmer::PreferenceStore::Durability::SurviveProgramCrash
+                            : glimmer::PreferenceStore::Durability::SyncEveryCommit);
+  FillLikeAPlayer(*store);
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    const int settingsValue = now ? 1 : round;  // before, every key was written again
+    if (now) store->BeginFrame();
+    store->SetInt("qx_dravens" + std::to_string(round % 200), round % 31 + 1);
+    store->Save();
+    store->SetInt("qx_dravensCurrentLevel", settingsValue);
+    store->SetInt("SoundState", settingsValue);
+    store->SetInt("SFXState", settingsValue);
+    store->SetInt("FirstRun", settingsValue);
+    store->SetInt("Coins", settingsValue);
+    store->SetInt("AdMobReward", settingsValue);
+    store->SetInt("CursorShown", settingsValue);
+    if (!store->Save()) state.SkipWithError("Save failed");
+    if (now && !store->EndFrame()) state.SkipWithError("the frame's commit failed");
+  }
+}
+BENCHMARK(BM_FoundDifferenceStoreWork)->Arg(0)->Arg(1)->ArgName("now")->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/device/device_language.h"
 #include "platform/sdl/sdl_runtime.h"
 #include "platform/store/data_directory.h"
+#include "platform/store/data_directory_lock.h"
 #include "platform/store/preference_store.h"
 #include "presentation/panel_game_unloader.h"
 #include "scene/game_scene.h"
@@ -83,6 +84,21 @@ std::unique_ptr<SdlRuntime> OpenRuntime(RuntimeOptions options) {
   auto runtime = SdlRuntime::Create(options, &error);
   if (!runtime) std::cerr << "glimmerdown: cannot start the headless runtime: " << error << "\n";
   return runtime;
+}
+
+// The data directory for this copy alone. Without any lock (a read-only directory) the game still
+// runs, since its store cannot save there either; a lock held by another copy ends this one.
+std::optional<DataDirectoryLock> ClaimDataDirectory(const std::filesystem::path& dataDir, bool& anotherCopy) {
+  DataDirectoryLock::Failure failure{};
+  std::string reason;
+  auto lock = DataDirectoryLock::Acquire(dataDir, &failure, &reason);
+  anotherCopy = !lock && failure == DataDirectoryLock::Failure::HeldByAnotherCopy;
+  if (anotherCopy) {
+    std::cerr << "glimmerdown: " << reason << "; it keeps the player's progress, this copy ends\n";
+  } else if (!lock) {
+    Log::Warning(reason, "; playing without a claim on the data directory");
+  }
+  return lock;
 }
 
 }  // namespace
@@ -151,7 +167,11 @@ int GameApp::PlayFrames(SdlRuntime& runtime, AudioDevice& audio, Scene& scene, G
                          kLongestFrameSeconds);
     }
     lastFrameStart = frameStart;
+    // The saves of a frame (a found difference saves its mask and then the settings) share one commit.
+    PreferenceStore& store = PreferenceStore::Instance();
+    store.BeginFrame();
     runtime.RunFrame(scene, delta);
+    store.EndFrame();
     if (audio.Paused() != scene.AppPaused()) audio.SetPaused(scene.AppPaused());
     audio.Update(delta);
     if (player) player->FrameDone(delta);
@@ -183,6 +203,10 @@ int GameApp::Run() {
     std::cerr << "glimmerdown: cannot create the data directory " << dataDir << ": " << ec.message() << "\n";
     return kExitFailure;
   }
+  // Held until the last save below: a second copy would overwrite this one's progress.
+  bool anotherCopy = false;
+  const std::optional<DataDirectoryLock> dataLock = ClaimDataDirectory(dataDir, anotherCopy);
+  if (anotherCopy) return kExitAlreadyRunning;
   AppPaths::SetPersistentDataPath(dataDir);
   PreferenceStore::Install(PreferenceStore::Open(dataDir));
   if (options_.language) {

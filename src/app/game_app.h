@@ -26,6 +26,8 @@ class GameApp {
   static constexpr int kExitFailure = 1;
   static constexpr int kExitBadConfiguration = 2;
   static constexpr int kExitScriptFailed = 3;
+  // Another copy of the game is running on the same data directory.
+  static constexpr int kExitAlreadyRunning = 4;
 
   // Reads the settings file and the script and checks everything, so that nothing starts
   // half-configured. Nullopt with a one-line reason in `error`.

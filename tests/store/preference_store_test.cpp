@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/store/data_directory.h"
@@ -288,7 +291,15 @@ TEST_P(PreferenceStoreDamageTest, OpensEmptyAndKeepsTheDamagedFile) {
 
   auto store = PreferenceStore::Open(directory.Path());
   ASSERT_TRUE(store->HasDatabase());
-  EXPECT_EQ(store->KeyCount(), 0u);
+  // Rows that could still be read are carried over, each with the value it was written with.
+  std::size_t known = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string key = "key" + std::to_string(i);
+    if (!store->HasKey(key)) continue;
+    ++known;
+    EXPECT_EQ(store->GetString(key), std::string(40, static_cast<char>('a' + i % 26))) << key;
+  }
+  EXPECT_EQ(store->KeyCount(), known) << "keys that were never written";
   const std::vector<std::filesystem::path> aside = MovedAsideFiles(directory.Path());
   if (GetParam().moved_aside) {
     ASSERT_TRUE(store->MovedAsideTo());
@@ -340,6 +351,196 @@ TEST(PreferenceStoreDamageTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
   for (const auto& path : MovedAsideFiles(directory.Path())) contents.push_back(ReadBytes(path).substr(0, 9));
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{"garbage 0", "garbage 1", "garbage 2"}));
+}
+
+// Failures that say nothing about the file: it stays exactly as it was, nothing is moved aside,
+// the run cannot save, and once the obstacle is gone the next start has every value back.
+struct ObstacleCase {
+  const char* name;
+  // Puts the obstacle in place and returns what takes it away again.
+  std::function<std::function<void()>(const StoreTestDirectory&)> place;
+};
+
+void PrintTo(const ObstacleCase& c, std::ostream* out) { *out << c.name; }
+
+const ObstacleCase kObstacleCases[] = {
+    {"FolderWhereTheLogBelongs",
+     [](const StoreTestDirectory& d) -> std::function<void()> {
+       std::filesystem::create_directories(d.Path() / "preferences.sqlite3-wal" / "x");
+       return [path = d.Path() / "preferences.sqlite3-wal"] { std::filesystem::remove_all(path); };
+     }},
+    {"FolderWhereTheSharedMemoryBelongs",
+     [](const StoreTestDirectory& d) -> std::function<void()> {
+       std::filesystem::create_directories(d.Path() / "preferences.sqlite3-shm");
+       return [path = d.Path() / "preferences.sqlite3-shm"] { std::filesystem::remove_all(path); };
+     }},
+    {"DiskFull",
+     // No file may grow: what a full disk does to every write (the test runs as root, so a
+     // read-only folder would not stop it).
+     [](const StoreTestDirectory&) -> std::function<void()> {
+       signal(SIGXFSZ, SIG_IGN);
+       rlimit previous{};
+       getrlimit(RLIMIT_FSIZE, &previous);
+       rlimit none = previous;
+       none.rlim_cur = 0;
+       setrlimit(RLIMIT_FSIZE, &none);
+       return [previous] { setrlimit(RLIMIT_FSIZE, &previous); };
+     }},
+};
+
+class PreferenceStoreObstacleTest : public ::testing::TestWithParam<ObstacleCase> {};
+
+TEST_P(PreferenceStoreObstacleTest, KeepsTheGoodFileAndTriesAgainNextStart) {
+  StoreTestDirectory directory;
+  {
+    auto store = PreferenceStore::Open(directory.Path());
+    store->SetInt("Coins", 321);
+    store->SetString("name", "kept");
+    ASSERT_TRUE(store->Save());
+  }
+  const std::string bytes = ReadBytes(directory.File());
+
+  std::function<void()> remove = GetParam().place(directory);
+  {
+    auto store = PreferenceStore::Open(directory.Path());
+    EXPECT_FALSE(store->MovedAsideTo());
+    store->SetInt("Coins", 5);
+    EXPECT_FALSE(store->Save()) << "a save that cannot reach the file must say so";
+  }
+  remove();
+  EXPECT_TRUE(MovedAsideFiles(directory.Path()).empty());
+  EXPECT_TRUE(ReadBytes(directory.File()) == bytes) << "the good store was changed";
+
+  auto store = PreferenceStore::Open(directory.Path());
+  EXPECT_EQ(store->GetInt("Coins"), 321);
+  EXPECT_EQ(store->GetString("name"), "kept");
+  store->SetInt("Coins", 322);
+  EXPECT_TRUE(store->Save());
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, PreferenceStoreObstacleTest, ::testing::ValuesIn(kObstacleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Replaces the only occurrence of `from` in the file by `to` (same length), as damage would.
+void PatchBytes(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  std::string bytes = ReadBytes(file);
+  const std::size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find(from, at + 1), std::string::npos);
+  bytes.replace(at, from.size(), to);
+  WriteBytes(file, bytes);
+}
+
+// A key out of order in the B-tree passes quick_check. Saving that key again then adds a second
+// row that the scan at the next start reads before the old one, so the save was lost for good.
+TEST(PreferenceStoreDamageTest, AKeyOutOfOrderIsRepairedSoLaterSavesOfItLast) {
+  StoreTestDirectory directory;
+  {
+    auto store = PreferenceStore::Open(directory.Path());
+    for (char c = 'b'; c <= 'y'; ++c) store->SetInt(std::string("key_") + c, c);
+    store->SetInt("zz_found_mask", 7);
+    ASSERT_TRUE(store->Save());
+  }
+  PatchBytes(directory.File(), "zz_found_mask", "aa_found_mask");  // now first in name, last in place
+
+  {
+    auto store = PreferenceStore::Open(directory.Path());
+    EXPECT_TRUE(store->MovedAsideTo()) << "the damage was not seen";
+    EXPECT_EQ(store->GetInt("aa_found_mask"), 7) << "the readable rows were not carried over";
+    EXPECT_EQ(store->GetInt("key_q"), 'q');
+    store->SetInt("aa_found_mask", 31);
+    ASSERT_TRUE(store->Save());
+  }
+  auto store = PreferenceStore::Open(directory.Path());
+  EXPECT_FALSE(store->MovedAsideTo());
+  EXPECT_EQ(store->GetInt("aa_found_mask"), 31) << "a save reported as done did not last";
+  EXPECT_EQ(store->KeyCount(), 25u);
+}
+
+// A store from a newer version: read, never written, and said so once.
+TEST(PreferenceStoreTest, ANewerStoreIsReadButNeverWritten) {
+  struct Case {
+    const char* name;
+    const char* sql;
+  };
+  for (const Case& c : {Case{"extra NOT NULL column",
+                             "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+                             "string_value TEXT, changed INTEGER NOT NULL) WITHOUT ROWID;"
+                             "INSERT INTO preferences VALUES ('Coins', 77, NULL, 1);"},
+                        Case{"higher schema version",
+                             "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+                             "string_value TEXT) WITHOUT ROWID; PRAGMA user_version=9;"
+                             "INSERT INTO preferences VALUES ('Coins', 77, NULL);"}}) {
+    SCOPED_TRACE(c.name);
+    StoreTestDirectory directory;
+    RunSql(directory.File(), c.sql);
+    const std::string bytes = ReadBytes(directory.File());
+    ::testing::internal::CaptureStderr();
+    {
+      auto store = PreferenceStore::Open(directory.Path());
+      EXPECT_TRUE(store->IsReadOnly());
+      EXPECT_FALSE(store->MovedAsideTo());
+      EXPECT_EQ(store->GetInt("Coins"), 77);
+      store->SetInt("Coins", 78);
+      EXPECT_EQ(store->GetInt("Coins"), 78) << "the run plays on in memory";
+      EXPECT_FALSE(store->Save());
+      store->SetInt("Coins", 79);
+      EXPECT_FALSE(store->Save());
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("newer version"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot save"), log.rfind("cannot save")) << "said more than once:\n" << log;
+    EXPECT_TRUE(ReadBytes(directory.File()) == bytes) << "the newer store was written";
+  }
+}
+
+TEST(PreferenceStoreTest, RowsOfAnUnknownKindAreDroppedWithALogLine) {
+  StoreTestDirectory directory;
+  { ASSERT_TRUE(PreferenceStore::Open(directory.Path())->HasDatabase()); }
+  RunSql(directory.File(),
+         "INSERT INTO preferences VALUES ('Coins', 12, NULL);"
+         "INSERT INTO preferences VALUES ('real', 1.5, NULL);"
+         "INSERT INTO preferences VALUES ('blob', NULL, x'00ff');");
+  ::testing::internal::CaptureStderr();
+  auto store = PreferenceStore::Open(directory.Path());
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store->GetInt("Coins"), 12);
+  EXPECT_FALSE(store->HasKey("real"));
+  EXPECT_FALSE(store->HasKey("blob"));
+  EXPECT_NE(log.find("ignored 2 stored rows"), std::string::npos) << log;
+}
+
+// The found difference writes keys that mostly hold their value already; only real changes may
+// cost a commit, and all saves of one frame share one.
+TEST(PreferenceStoreTest, UnchangedWritesCostNothingAndAFrameCommitsOnce) {
+  StoreTestDirectory directory;
+  auto store = PreferenceStore::Open(directory.Path());
+  store->SetInt("Coins", 50);
+  store->SetString("name", "x");
+  ASSERT_TRUE(store->Save());
+  store->SetInt("Coins", 50);
+  store->SetString("name", "x");
+  store->DeleteKey("absent");
+  EXPECT_FALSE(store->HasPendingChanges());
+
+  auto on_disk = [&](const char* key) { return PreferenceStore::Open(directory.Path())->GetInt(key); };
+  store->BeginFrame();
+  store->SetInt("Coins", 51);
+  EXPECT_TRUE(store->Save());
+  store->SetInt("qx_dravens0", 3);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(on_disk("Coins"), 50) << "saved before the end of the frame";
+  EXPECT_TRUE(store->EndFrame());
+  EXPECT_EQ(on_disk("Coins"), 51);
+  EXPECT_EQ(on_disk("qx_dravens0"), 3);
+
+  // A frame without a save commits nothing; outside frames a save is at once, as before.
+  store->BeginFrame();
+  store->SetInt("Coins", 52);
+  EXPECT_TRUE(store->EndFrame());
+  EXPECT_EQ(on_disk("Coins"), 51);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(on_disk("Coins"), 52);
 }
 
 class DataDirectoryTest : public ::testing::Test {

@@ -21,20 +21,27 @@ constexpr const char* kCreateTable =
     " CHECK ((int_value IS NULL) <> (string_value IS NULL))"
     ") WITHOUT ROWID";
 
-// Waiting this long for a lock held by another copy of the game beats giving up at once.
+// The schema this code writes (PRAGMA user_version). A store with a higher number, or with
+// columns this code does not know, comes from a newer version of the game.
+constexpr int kSchemaVersion = 1;
+
+// Waiting this long for a lock held by another connection beats giving up at once.
 constexpr int kBusyTimeoutMs = 2000;
+
+// More copies of a damaged store than anyone keeps; the loop that names them must end.
+constexpr int kMaxMovedAsideNames = 1000;
 
 std::unique_ptr<PreferenceStore>& InstalledStore() {
   static std::unique_ptr<PreferenceStore> store;
   return store;
 }
 
-// Errors that say nothing about the file's contents (locked by another copy of the game, a full
-// disk, a read-only file system): the file must not be moved aside for them.
-bool IsTransient(int code) {
+// Only these errors say the file's contents are damaged. Everything else (a full disk, no inodes
+// left, a read-only file system, a folder where the write-ahead log belongs, a lock held by
+// another program) says nothing about the file, which must then be kept as it is.
+bool IsDamage(int code) {
   const int primary = code & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-         primary == SQLITE_INTERRUPT || primary == SQLITE_FULL || primary == SQLITE_READONLY;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string Timestamp() {
@@ -68,9 +75,34 @@ struct Statement {
   Statement& operator=(const Statement&) = delete;
 };
 
+// Reads every row of `rows` (key, int_value, string_value) into `values`; rows of a kind this
+// code does not know are counted in `dropped` (the first one's key in `first_dropped`).
+// Returns the code that ended the scan.
+template <typename Values>
+int ReadRows(sqlite3_stmt* rows, Values& values, int& dropped, std::string& first_dropped) {
+  int code;
+  while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    const int int_type = sqlite3_column_type(rows, 1);
+    const int string_type = sqlite3_column_type(rows, 2);
+    if (key && int_type == SQLITE_INTEGER) {
+      const sqlite3_int64 value = sqlite3_column_int64(rows, 1);
+      values.insert_or_assign(key, static_cast<int>(std::clamp<sqlite3_int64>(value, INT_MIN, INT_MAX)));
+    } else if (key && int_type == SQLITE_NULL && string_type == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+      values.insert_or_assign(
+          key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(rows, 2))));
+    } else {
+      if (dropped++ == 0) first_dropped = key ? key : "(no key)";
+    }
+  }
+  return code;
+}
+
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) {}
+PreferenceStore::PreferenceStore(std::filesystem::path path, Durability durability)
+    : path_(std::move(path)), durability_(durability) {}
 
 PreferenceStore::~PreferenceStore() {
   if (HasPendingChanges() && db_) {
@@ -79,8 +111,8 @@ PreferenceStore::~PreferenceStore() {
   CloseDatabase();
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& directory) {
-  std::unique_ptr<PreferenceStore> store(new PreferenceStore(directory / kFileName));
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& directory, Durability durability) {
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(directory / kFileName, durability));
   std::error_code code;
   std::filesystem::create_directories(directory, code);
   if (code) {
@@ -93,7 +125,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
-  std::unique_ptr<PreferenceStore> store(new PreferenceStore({}));
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore({}, Durability::SurviveProgramCrash));
   std::string reason;
   if (store->TryOpen(":memory:", &reason) != OpenOutcome::Opened) {
     Log::Error("PreferenceStore: cannot open an in-memory database: ", reason);
@@ -124,11 +156,28 @@ void PreferenceStore::OpenFile() {
   } else {
     outcome = TryOpen(path_.string(), &reason);
   }
+
+  if (outcome == OpenOutcome::Newer) {
+    // Read what it holds (TryOpen did), never write: saving would fail or undo the newer version.
+    CloseDatabase();
+    read_only_ = true;
+    Log::Warning("PreferenceStore: ", path_.string(), " was written by a newer version of the game (", reason,
+                 "); playing from its ", values_.size(), " preferences without saving, the file stays as it is");
+    return;
+  }
+
   if (outcome == OpenOutcome::Damaged) {
+    std::map<std::string, Value, std::less<>> salvaged = SalvageRows();
     CloseDatabase();
     values_.clear();
     if (MoveAside(reason)) {
       outcome = TryOpen(path_.string(), &reason);
+      if (outcome == OpenOutcome::Opened && !salvaged.empty()) {
+        for (auto& [key, value] : salvaged) SetValue(key, std::move(value));
+        const bool kept = Save();
+        Log::Warning("PreferenceStore: carried ", salvaged.size(), " readable preferences over from the damaged store",
+                     kept ? "" : ", but cannot save them yet");
+      }
     } else {
       outcome = OpenOutcome::Unavailable;
     }
@@ -136,8 +185,10 @@ void PreferenceStore::OpenFile() {
   if (outcome != OpenOutcome::Opened) {
     CloseDatabase();
     values_.clear();
-    Log::Error("PreferenceStore: cannot open ", path_.string(), " (", reason,
-               "); starting with defaults, preferences will not be kept");
+    if (!moved_aside_to_) ReadWithoutWriting();
+    Log::Error("PreferenceStore: cannot open ", path_.string(), " for saving (", reason, "); the file is kept and ",
+               "tried again at the next start, this run plays on from ", values_.size(),
+               " preferences without saving");
   }
 }
 
@@ -148,7 +199,7 @@ PreferenceStore::OpenOutcome PreferenceStore::TryOpen(const std::string& target,
   auto classify = [&](int code) {
     *reason = sqlite3_errstr(code);
     if (db_ && sqlite3_errmsg(db_)) *reason = sqlite3_errmsg(db_);
-    return (!existed || IsTransient(code)) ? OpenOutcome::Unavailable : OpenOutcome::Damaged;
+    return (existed && IsDamage(code)) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
   };
 
   int code = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -160,21 +211,26 @@ PreferenceStore::OpenOutcome PreferenceStore::TryOpen(const std::string& target,
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   {
-    Statement check(db_, "PRAGMA quick_check", &code);
+    // The full check, not quick_check: a key out of order in the B-tree passes quick_check, and
+    // every later write of that key would then go to a second row that the next start never reads.
+    Statement check(db_, "PRAGMA integrity_check(20)", &code);
     if (code != SQLITE_OK) return classify(code);
     while ((code = sqlite3_step(check.handle)) == SQLITE_ROW) {
       const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
       if (!line || std::string_view(line) != "ok") {
-        *reason = std::string("quick_check: ") + (line ? line : "no answer");
-        return OpenOutcome::Damaged;
+        *reason = std::string("integrity_check: ") + (line ? line : "no answer");
+        return existed ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
       }
     }
     if (code != SQLITE_DONE) return classify(code);
   }
   bool needs_table = false;
-  if (OpenOutcome outcome = InspectSchema(&needs_table, reason); outcome != OpenOutcome::Opened) {
-    return outcome;
+  const OpenOutcome schema = InspectSchema(&needs_table, reason);
+  if (schema == OpenOutcome::Newer) {
+    if (OpenOutcome loaded = LoadValues(reason); loaded != OpenOutcome::Opened) return loaded;
+    return OpenOutcome::Newer;
   }
+  if (schema != OpenOutcome::Opened) return schema;
 
   {
     Statement journal(db_, "PRAGMA journal_mode=WAL", &code);
@@ -186,10 +242,15 @@ PreferenceStore::OpenOutcome PreferenceStore::TryOpen(const std::string& target,
       Log::Warning("PreferenceStore: ", target, " stays in journal mode ", mode ? mode : "?");
     }
   }
-  if (!Execute("PRAGMA synchronous=FULL")) return classify(sqlite3_errcode(db_));
-  if (needs_table && !Execute(kCreateTable)) return classify(sqlite3_errcode(db_));
+  const char* synchronous =
+      durability_ == Durability::SyncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  if (!Execute(synchronous)) return classify(sqlite3_errcode(db_));
+  if (needs_table) {
+    const std::string version = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    if (!Execute(kCreateTable) || !Execute(version.c_str())) return classify(sqlite3_errcode(db_));
+  }
   if (OpenOutcome outcome = LoadValues(reason); outcome != OpenOutcome::Opened) return outcome;
-  if (!PrepareStatements(reason)) return OpenOutcome::Damaged;
+  if (!PrepareStatements(reason)) return OpenOutcome::Unavailable;
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return OpenOutcome::Opened;
 }
@@ -197,31 +258,49 @@ PreferenceStore::OpenOutcome PreferenceStore::TryOpen(const std::string& target,
 PreferenceStore::OpenOutcome PreferenceStore::InspectSchema(bool* needs_table, std::string* reason) {
   auto failed = [&](int code) {
     *reason = sqlite3_errmsg(db_);
-    return IsTransient(code) ? OpenOutcome::Unavailable : OpenOutcome::Damaged;
+    return IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
   };
   int code;
   Statement columns(db_, "SELECT name, pk FROM pragma_table_info('preferences')", &code);
   if (code != SQLITE_OK) return failed(code);
-  int found = 0;
+  int found = 0, others = 0;
   bool key_is_primary = false;
   while ((code = sqlite3_step(columns.handle)) == SQLITE_ROW) {
     const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.handle, 0));
     const std::string_view column = name ? name : "";
     if (column == "key") key_is_primary = sqlite3_column_int(columns.handle, 1) == 1;
-    if (column == "key" || column == "int_value" || column == "string_value") ++found;
+    if (column == "key" || column == "int_value" || column == "string_value") {
+      ++found;
+    } else {
+      ++others;
+    }
   }
   if (code != SQLITE_DONE) return failed(code);
-  if (found == 3 && key_is_primary) return OpenOutcome::Opened;
+  if (found == 3 && key_is_primary) {
+    Statement version(db_, "PRAGMA user_version", &code);
+    if (code != SQLITE_OK) return failed(code);
+    if ((code = sqlite3_step(version.handle)) != SQLITE_ROW) return failed(code);
+    const int stored_version = sqlite3_column_int(version.handle, 0);
+    if (stored_version > kSchemaVersion) {
+      *reason = "schema version " + std::to_string(stored_version);
+      return OpenOutcome::Newer;
+    }
+    if (others > 0) {
+      *reason = std::to_string(others) + " more column" + (others == 1 ? "" : "s") + " than this version knows";
+      return OpenOutcome::Newer;
+    }
+    return OpenOutcome::Opened;
+  }
   if (found > 0) {
     *reason = "wrong schema: table preferences lacks the expected columns";
     return OpenOutcome::Damaged;
   }
 
   // No preferences table: a new database, unless it holds something else entirely.
-  Statement others(db_, "SELECT count(*) FROM sqlite_master", &code);
+  Statement tables(db_, "SELECT count(*) FROM sqlite_master", &code);
   if (code != SQLITE_OK) return failed(code);
-  if ((code = sqlite3_step(others.handle)) != SQLITE_ROW) return failed(code);
-  if (sqlite3_column_int(others.handle, 0) > 0) {
+  if ((code = sqlite3_step(tables.handle)) != SQLITE_ROW) return failed(code);
+  if (sqlite3_column_int(tables.handle, 0) > 0) {
     *reason = "wrong schema: a database without a preferences table";
     return OpenOutcome::Damaged;
   }
@@ -234,26 +313,46 @@ PreferenceStore::OpenOutcome PreferenceStore::LoadValues(std::string* reason) {
   Statement rows(db_, "SELECT key, int_value, string_value FROM preferences", &code);
   if (code != SQLITE_OK) {
     *reason = sqlite3_errmsg(db_);
-    return OpenOutcome::Damaged;
+    return IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
   }
-  while ((code = sqlite3_step(rows.handle)) == SQLITE_ROW) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.handle, 0));
-    if (!key) continue;
-    if (sqlite3_column_type(rows.handle, 1) == SQLITE_INTEGER) {
-      const sqlite3_int64 value = sqlite3_column_int64(rows.handle, 1);
-      values_.insert_or_assign(key, static_cast<int>(std::clamp<sqlite3_int64>(value, INT_MIN, INT_MAX)));
-    } else if (sqlite3_column_type(rows.handle, 2) != SQLITE_NULL) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows.handle, 2));
-      values_.insert_or_assign(
-          key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(rows.handle, 2))));
-    }
-  }
+  int dropped = 0;
+  std::string first_dropped;
+  code = ReadRows(rows.handle, values_, dropped, first_dropped);
   if (code != SQLITE_DONE) {
     *reason = sqlite3_errmsg(db_);
     values_.clear();
-    return IsTransient(code) ? OpenOutcome::Unavailable : OpenOutcome::Damaged;
+    return IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+  }
+  if (dropped > 0) {
+    Log::Warning("PreferenceStore: ignored ", dropped, " stored row", dropped == 1 ? "" : "s",
+                 " that hold neither an integer nor a text (first: \"", first_dropped, "\")");
   }
   return OpenOutcome::Opened;
+}
+
+std::map<std::string, PreferenceStore::Value, std::less<>> PreferenceStore::SalvageRows() {
+  std::map<std::string, Value, std::less<>> salvaged;
+  if (!db_) return salvaged;
+  int code;
+  Statement rows(db_, "SELECT key, int_value, string_value FROM preferences", &code);
+  if (code != SQLITE_OK) return salvaged;
+  int dropped = 0;
+  std::string first_dropped;
+  // Rows read before a scan stops at damage are still the player's.
+  ReadRows(rows.handle, salvaged, dropped, first_dropped);
+  return salvaged;
+}
+
+void PreferenceStore::ReadWithoutWriting() {
+  if (!PathExists(path_)) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    db_ = db;
+    std::string reason;
+    if (LoadValues(&reason) != OpenOutcome::Opened) values_.clear();
+  }
+  if (db) sqlite3_close_v2(db);
+  db_ = nullptr;
 }
 
 bool PreferenceStore::PrepareStatements(std::string* reason) {
@@ -274,6 +373,11 @@ bool PreferenceStore::MoveAside(const std::string& reason) {
   std::filesystem::path target = path_;
   target += ".corrupt-" + stamp;
   for (int attempt = 2; PathExists(target); ++attempt) {
+    if (attempt > kMaxMovedAsideNames) {
+      Log::Error("PreferenceStore: ", path_.string(), " is damaged (", reason, ") and no free name is left to move ",
+                 "it aside");
+      return false;
+    }
     target = path_;
     target += ".corrupt-" + stamp + "-" + std::to_string(attempt);
   }
@@ -298,7 +402,7 @@ bool PreferenceStore::MoveAside(const std::string& reason) {
   }
   moved_aside_to_ = target;
   Log::Warning("PreferenceStore: ", path_.string(), " is damaged (", reason, "); moved it to ",
-               target.string(), " and starting with defaults");
+               target.string());
   return true;
 }
 
@@ -338,6 +442,9 @@ void PreferenceStore::SetValue(std::string_view key, Value value) {
   auto found = values_.find(key);
   if (found == values_.end()) {
     found = values_.emplace(std::string(key), std::move(value)).first;
+  } else if (found->second == value) {
+    // Already held (and either saved or pending): a rewrite would cost a commit for nothing.
+    return;
   } else {
     found->second = std::move(value);
   }
@@ -354,7 +461,8 @@ bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(k
 
 void PreferenceStore::DeleteKey(std::string_view key) {
   auto found = values_.find(key);
-  if (found != values_.end()) values_.erase(found);
+  if (found == values_.end()) return;  // absent in memory means absent or already deleted on disk
+  values_.erase(found);
   pending_.insert_or_assign(std::string(key), std::nullopt);
 }
 
@@ -388,9 +496,22 @@ bool PreferenceStore::WritePending() {
 
 bool PreferenceStore::Save() {
   if (!HasPendingChanges()) return true;
+  if (in_frame_) {
+    save_asked_in_frame_ = true;
+    return true;
+  }
+  return Commit();
+}
+
+bool PreferenceStore::Commit() {
+  if (!HasPendingChanges()) return true;
   if (!db_) {
-    Log::Error("PreferenceStore: cannot save, no database is open",
-               path_.empty() ? std::string() : " at " + path_.string());
+    if (!told_cannot_save_) {
+      told_cannot_save_ = true;
+      Log::Error("PreferenceStore: cannot save", path_.empty() ? std::string() : " to " + path_.string(),
+                 read_only_ ? ": it belongs to a newer version of the game" : ": no database is open",
+                 "; this run's changes are kept in memory only");
+    }
     return false;
   }
   if (!Execute("BEGIN IMMEDIATE")) {
@@ -405,6 +526,18 @@ bool PreferenceStore::Save() {
   pending_.clear();
   delete_all_pending_ = false;
   return true;
+}
+
+void PreferenceStore::BeginFrame() {
+  in_frame_ = true;
+  save_asked_in_frame_ = false;
+}
+
+bool PreferenceStore::EndFrame() {
+  in_frame_ = false;
+  if (!save_asked_in_frame_) return true;
+  save_asked_in_frame_ = false;
+  return Commit();
 }
 
 }  // namespace glimmer
