@@ -1,12 +1,17 @@
-// package_server --root DIR [--host 127.0.0.1] [--port N]
-// Serves the package server tree read-only over HTTP. Prints "listening on http://HOST:PORT/"
-// once it accepts connections (port 0 picks a free one); stops on SIGINT or SIGTERM.
+// package_server --root DIR [--host 127.0.0.1] [--port N] [--tls-cert FILE --tls-key FILE]
+//                [--fault FILE=KIND]...
+// Serves the package server tree read-only over HTTP (HTTPS with a certificate). Prints
+// "listening on http://HOST:PORT/" (or https) once it accepts connections (port 0 picks a free
+// one); stops on SIGINT or SIGTERM. A fault plays on every request of the file with that name:
+// KIND is 404, 500, cut:BYTES, stall:BYTES, slow:BYTES_PER_SECOND, corrupt, html or oversize:BYTES.
 
 #include <signal.h>
 
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "package_server.h"
 
@@ -14,18 +19,35 @@ int main(int argc, char** argv) {
   std::string root;
   std::string host = "127.0.0.1";
   int port = 8080;
+  std::string certificate;
+  std::string key;
+  std::vector<std::pair<std::string, glimmer::content::ServerFault>> faults;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--root") root = argv[i + 1];
-    else if (flag == "--host") host = argv[i + 1];
-    else if (flag == "--port") port = std::stoi(argv[i + 1]);
-    else {
+    const std::string value = argv[i + 1];
+    if (flag == "--root") root = value;
+    else if (flag == "--host") host = value;
+    else if (flag == "--port") port = std::atoi(value.c_str());
+    else if (flag == "--tls-cert") certificate = value;
+    else if (flag == "--tls-key") key = value;
+    else if (flag == "--fault") {
+      const std::size_t equals = value.find('=');
+      const auto fault = equals == std::string::npos ? std::nullopt
+                                                     : glimmer::content::ServerFault::Parse(value.substr(equals + 1));
+      if (!fault || equals == 0) {
+        std::fprintf(stderr, "package_server: bad fault %s (FILE=KIND)\n", value.c_str());
+        return 2;
+      }
+      faults.emplace_back(value.substr(0, equals), *fault);
+    } else {
       std::fprintf(stderr, "package_server: unknown option %s\n", flag.c_str());
       return 2;
     }
   }
-  if (root.empty()) {
-    std::fprintf(stderr, "usage: package_server --root DIR [--host 127.0.0.1] [--port N]\n");
+  if (root.empty() || port < 0 || port > 65535 || certificate.empty() != key.empty()) {
+    std::fprintf(stderr,
+                 "usage: package_server --root DIR [--host 127.0.0.1] [--port N] [--tls-cert FILE --tls-key FILE] "
+                 "[--fault FILE=KIND]...\n");
     return 2;
   }
   // Signals go to one waiting thread, which stops the server cleanly.
@@ -35,14 +57,17 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  glimmer::content::PackageServer server(root);
+  std::optional<glimmer::content::ServerTls> tls;
+  if (!certificate.empty()) tls = glimmer::content::ServerTls{certificate, key};
+  glimmer::content::PackageServer server(root, tls);
+  for (const auto& [file, fault] : faults) server.SetFault(file, fault);
   std::string error;
   const auto bound = server.Bind(host, port, &error);
   if (!bound) {
     std::fprintf(stderr, "package_server: %s\n", error.c_str());
     return 1;
   }
-  std::printf("listening on http://%s:%d/\n", host.c_str(), *bound);
+  std::printf("listening on %s://%s:%d/\n", tls ? "https" : "http", host.c_str(), *bound);
   std::fflush(stdout);
   std::thread stopper([&] {
     int signal = 0;
