@@ -1,10 +1,10 @@
 #include "platform/assets/bundle_manifest.h"
 
-#include <openssl/evp.h>
-
 #include <charconv>
 #include <fstream>
-#include <memory>
+#include <vector>
+
+#include "platform/core/sha256_stream.h"
 
 namespace glimmer {
 namespace {
@@ -78,28 +78,15 @@ std::optional<BundleManifest> BundleManifest::Parse(std::string_view text, std::
 std::string BundleManifest::Sha256Hex(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                   &EVP_MD_CTX_free);
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return {};
+  Sha256Stream digest;
   std::vector<char> buffer(1 << 16);
   while (in) {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const std::streamsize got = in.gcount();
-    if (got > 0 && EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(got)) != 1) {
-      return {};
-    }
+    if (got > 0 && !digest.Update(buffer.data(), static_cast<std::size_t>(got))) return {};
   }
   if (in.bad()) return {};
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return {};
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
+  return digest.FinishHex();
 }
 
 std::optional<BundleManifest::Entry> BundleManifest::Describe(const std::filesystem::path& file) {
