@@ -230,6 +230,7 @@ int GameApp::Run() {
   const GameSceneControllers controllers = BuildGameScene(*scene);
   GameManager* game = controllers.gameManager;
   if (game) game->deepLinkBaseAddress = settings_.deepLinkBaseAddress;
+  if (controllers.packageManager) controllers.packageManager->packageServerBaseAddress = settings_.packageServerBaseAddress;
   scene->Start();
 
   long frame = 0;

@@ -283,6 +283,10 @@ class GameManager : public Component {
   void BackFromPanelFlags();
   void ShowMenuThumbs();
   void BackFromMenuThumbs();
+  // Package choice in the book: the download question, the download panel or the first-package
+  // panel (game_manager_download.cpp).
+  void ShowPanelDownload(int forPack);
+  void DownloadYes();
   void BackFromDownload();
   void BackFromDownloadDefault();
   void DownloadNo();

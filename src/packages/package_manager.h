@@ -41,6 +41,8 @@ class PackageManager : public Component {
   Image* loadingBar = nullptr;
   std::string localPath;
   std::string fileURL;
+  // The package server base address, a setting; ends in "/".
+  std::string packageServerBaseAddress = "http://127.0.0.1:8765/";
   std::unique_ptr<ContentBundle> myPictureBundle;
   std::unique_ptr<ContentBundle> myTextBundle;
   std::shared_ptr<Material> girlMaterial;

@@ -32,6 +32,7 @@
 #include "presentation/panel_shop_unloader.h"
 #include "presentation/panel_messages.h"
 #include "presentation/type_writer.h"
+#include "scene/download_panels.h"
 #include "scene/flags_panel.h"
 #include "scene/level_screen.h"
 #include "scene/scene_kit.h"
@@ -354,7 +355,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   kit::MakeIconButton(welcomeBox, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
                       {180, 70}, [&messages] { messages.ClosePanel(); });
   game.bookIntro = &kit::Panel(canvas, "bookIntro", false);
-  game.downloadDialog = &kit::Panel(canvas, "downloadDialog", false);
+  game.downloadDialog = &BuildDownloadQuestion(canvas, game, localization);
   game.panelRateBox = &kit::Panel(canvas, "panelRateBox", false);
   game.panelRateBoxStart = &kit::Panel(canvas, "panelRateBoxStart", false);
 
