@@ -35,6 +35,7 @@
 #include "scene/download_panels.h"
 #include "scene/flags_panel.h"
 #include "scene/level_screen.h"
+#include "scene/message_box.h"
 #include "scene/scene_kit.h"
 #include "scene/thumbs_panel.h"
 
@@ -339,20 +340,11 @@ GameSceneControllers BuildGameScene(Scene& scene) {
 
   // Message panels: their typed-out texts come with the localized messages.
   game.welcomeScreen = &kit::Panel(canvas, "welcomeScreen", false);
-  SceneObject& welcomeBox = kit::Node(*game.welcomeScreen, "box", {0, 0}, {440, 420});
-  kit::MakeImage(welcomeBox, "Sprites/UI/dialog");
-  TextLabel& welcomeText = kit::MakeLabel(welcomeBox, "welcomeText", "", {0, 40}, {360, 240}, 28, kInk);
-  welcomeText.rightToLeftVisual = true;
-  TextLabel& welcomeText1 = kit::MakeLabel(welcomeBox, "welcomeText1", "", {0, 40}, {360, 240}, 28, kInk);
-  localization.welcomeText = &welcomeText;
-  localization.welcomeText1 = &welcomeText1;
-  PanelMessages& messages = game.welcomeScreen->AddComponent<PanelMessages>();
-  messages.messageText = &welcomeText;
-  messages.messageText1 = &welcomeText1;
-  SceneObject& typingSound = game.welcomeScreen->CreateChild("typingAudio");
-  messages.sfxAudio = &typingSound.AddComponent<AudioSource>();
-  messages.typeWriterSfx = AudioClips::Load("Sounds/typing");
-  kit::MakeIconButton(welcomeBox, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
+  const MessageBox welcome = BuildMessageBox(*game.welcomeScreen, "welcomeText");
+  localization.welcomeText = welcome.rightToLeftText;
+  localization.welcomeText1 = welcome.text;
+  PanelMessages& messages = *welcome.messages;
+  kit::MakeIconButton(*welcome.box, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
                       {180, 70}, [&messages] { messages.ClosePanel(); });
   game.bookIntro = &kit::Panel(canvas, "bookIntro", false);
   game.downloadDialog = &BuildDownloadQuestion(canvas, game, localization);
