@@ -21,6 +21,9 @@ enum class AnimatedProperty {
   ColorA,
   FillAmount,  // of the object's image
   Active,      // shown while the value is 0.5 or more
+  BendAngle,   // of the object's HingeBend (vertex animation of sheets and covers)
+  BendCurl,
+  BendLift,
 };
 
 }  // namespace glimmer

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/hinge_bend.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 
@@ -68,6 +69,16 @@ void AnimationClip::Apply(SceneObject& target, AnimatedProperty property, float 
     case AnimatedProperty::Active: target.SetActive(value >= 0.5f); return;
     case AnimatedProperty::FillAmount:
       if (auto* image = target.GetComponent<Image>()) image->fillAmount = std::clamp(value, 0.0f, 1.0f);
+      return;
+    case AnimatedProperty::BendAngle:
+    case AnimatedProperty::BendCurl:
+    case AnimatedProperty::BendLift:
+      if (auto* bend = target.GetComponent<HingeBend>()) {
+        float& field = property == AnimatedProperty::BendAngle  ? bend->angle
+                       : property == AnimatedProperty::BendCurl ? bend->curl
+                                                                : bend->lift;
+        field = value;
+      }
       return;
     case AnimatedProperty::ColorR:
     case AnimatedProperty::ColorG:

@@ -32,6 +32,8 @@ class Scene {
   // The scene is built: creation and enable calls go to every active component.
   void Start();
   bool Started() const { return started_; }
+  // The scene is being destroyed: components are told so through OnDisable and OnDestroy.
+  bool TearingDown() const { return tearingDown_; }
 
   void BeginFrame(double realDeltaSeconds);
   void EndFrame();
