@@ -1,5 +1,7 @@
-// Loading a level (NextLevel) for the first package and for a downloaded one, with the pictures
-// decoded each time; and what stays alive after many loads.
+// Loading a level (NextLevel) for the first package and for a downloaded one: with the picture
+// decoded on the main thread (a level far from the last one, so nothing was decoded ahead) and
+// going on to the next level once its picture has been decoded ahead; and what stays alive after
+// many loads.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "common/generated_game.h"
 #include "game/game_manager.h"
+#include "platform/core/worker_pool.h"
 #include "platform/graphics/picture.h"
 
 namespace {
@@ -24,7 +27,9 @@ long ResidentKilobytes() {
 
 using Game = testing::GeneratedGame;
 
-void LoadLevels(benchmark::State& state, int package) {
+// `step` 1 goes on level by level, each picture decoded ahead while the "player" plays (outside
+// the timing); a larger step jumps past what was decoded ahead.
+void LoadLevels(benchmark::State& state, int package, int step) {
   Game game(package);
   GameManager& g = *game.controllers.gameManager;
   int level = 1;
@@ -32,9 +37,14 @@ void LoadLevels(benchmark::State& state, int package) {
   const long before = ResidentKilobytes();
   long loads = 0;
   for (auto _ : state) {
+    if (step == 1) {
+      state.PauseTiming();
+      WorkerPool::Shared().WaitIdle();
+      state.ResumeTiming();
+    }
     GameManager::currentLevel = level;
     g.NextLevel();
-    level = level % 200 + 1;
+    level = (level + step - 1) % 200 + 1;
     ++loads;
   }
   state.counters["rss_growth_percent"] = before > 0 ? 100.0 * (ResidentKilobytes() - before) / before : 0;
@@ -42,11 +52,15 @@ void LoadLevels(benchmark::State& state, int package) {
   state.counters["loads"] = static_cast<double>(loads);
 }
 
-void BM_NextLevelFirstPackage(benchmark::State& state) { LoadLevels(state, 0); }
-void BM_NextLevelBundlePackage(benchmark::State& state) { LoadLevels(state, 1); }
+void BM_NextLevelFirstPackage(benchmark::State& state) { LoadLevels(state, 0, 7); }
+void BM_NextLevelBundlePackage(benchmark::State& state) { LoadLevels(state, 1, 7); }
+void BM_NextLevelFirstPackagePrefetched(benchmark::State& state) { LoadLevels(state, 0, 1); }
+void BM_NextLevelBundlePackagePrefetched(benchmark::State& state) { LoadLevels(state, 1, 1); }
 BENCHMARK(BM_NextLevelFirstPackage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_NextLevelBundlePackage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_NextLevelFirstPackagePrefetched)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_NextLevelBundlePackagePrefetched)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // 200 consecutive loads: the resident memory stays flat.
-BENCHMARK(BM_NextLevelBundlePackage)->Name("BM_TwoHundredLoads")->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_NextLevelBundlePackagePrefetched)->Name("BM_TwoHundredLoads")->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "localization/flags_values.h"
 #include "localization/localization.h"
 #include "packages/package_manager.h"
+#include "platform/assets/picture_prefetch.h"
 #include "platform/anim/particle_system.h"
 #include "packages/package_names.h"
 #include "platform/assets/packaged_resources.h"

@@ -11,6 +11,8 @@
 
 namespace glimmer {
 
+class PicturePrefetch;
+
 class SceneObject;
 class RectTransform;
 class Image;
@@ -327,6 +329,8 @@ class GameManager : public Component {
   void SetButtonSprite(Button* button, const char* path);
   // The double picture of a level: the 480 x 800 block at (16, 112) of its level picture.
   bool LoadDoublePicture(int level, Picture& target);
+  // Starts decoding the level pictures of the levels before and after the current one.
+  void PrefetchNeighbourLevels();
 
   AdMobManager* adMobManager_ = nullptr;
   FirebaseManager* firebaseManager_ = nullptr;
@@ -334,6 +338,7 @@ class GameManager : public Component {
   GameServicesManager* servicesManager_ = nullptr;
   std::unique_ptr<DynamicLinkSubscription> dynamicLinkSubscription_;
   bool quitRequested_ = false;
+  std::unique_ptr<PicturePrefetch> levelPictures_;
 };
 
 }  // namespace glimmer

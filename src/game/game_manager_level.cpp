@@ -1,12 +1,16 @@
 // Level description: splitting, a level's five lines, found masks; the main-menu start picture.
 #include <bit>
+#include <string>
+#include <vector>
 
 #include "game/game_manager.h"
 #include "game/level_description.h"
 #include "packages/package_manager.h"
 #include "packages/package_names.h"
 #include "platform/assets/packaged_resources.h"
+#include "platform/assets/picture_prefetch.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/picture_element.h"
 
@@ -37,11 +41,48 @@ void GameManager::SetVersion(int level) {
 
 int GameManager::FindStepsFinished(int solved) { return std::popcount(static_cast<unsigned>(solved) & 31u); }
 
+namespace {
+
+constexpr int kLevelPictureWidth = 496;
+constexpr int kLevelPictureHeight = 912;
+
+std::string PrefetchKey(int package, int level) { return std::to_string(package) + "/" + std::to_string(level); }
+
+}  // namespace
+
+void GameManager::PrefetchNeighbourLevels() {
+  if (LEVELS_COUNT < 1) return;
+  if (!levelPictures_) levelPictures_ = std::make_unique<PicturePrefetch>(WorkerPool::Shared());
+  const int package = PackageManager::ACTIVE_PACKAGE;
+  std::vector<PicturePrefetch::Request> requests;
+  for (int level : {currentLevel % LEVELS_COUNT + 1, (currentLevel + LEVELS_COUNT - 2) % LEVELS_COUNT + 1}) {
+    if (level == currentLevel) continue;
+    const std::string name = PackageNames::LevelPictureName(level);
+    if (package == 0) {
+      requests.push_back(
+          {PrefetchKey(package, level), PicturePrefetch::Source::File(PackagedResources::Instance().Root() / (name + ".png"))});
+    } else if (pManager && pManager->myPictureBundle) {
+      requests.push_back(
+          {PrefetchKey(package, level), PicturePrefetch::Source::FromBundle(pManager->myPictureBundle, name)});
+    }
+  }
+  levelPictures_->Prefetch(std::move(requests));
+}
+
 bool GameManager::LoadDoublePicture(int level, Picture& target) {
   const std::string name = PackageNames::LevelPictureName(level);
+  // A picture decoded ahead only needs its block copied.
+  if (levelPictures_) {
+    const std::shared_ptr<Picture> ready = levelPictures_->Take(PrefetchKey(PackageManager::ACTIVE_PACKAGE, level));
+    if (ready && ready->Width() >= kLevelPictureWidth && ready->Height() >= kLevelPictureHeight) {
+      target.CopyBlockFrom(*ready, 16, 112, 480, 800, 0, 0);
+      target.Apply();
+      return true;
+    }
+  }
   if (PackageManager::ACTIVE_PACKAGE == 0) {
     std::shared_ptr<Picture> source = PackagedResources::Instance().LoadPicture(name);
-    if (!source || source->Width() < 496 || source->Height() < 912) {
+    if (!source || source->Width() < kLevelPictureWidth || source->Height() < kLevelPictureHeight) {
       Log::Warning("level picture ", name, " is missing or too small");
       return false;
     }

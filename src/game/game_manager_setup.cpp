@@ -98,6 +98,8 @@ bool GameManager::SetUpLevel() {
   }
   // 7.
   SetActiveButtonsAndCircles(currentLevelSolvedCount);
+  // The player most likely goes on to a neighbouring level: have its picture ready by then.
+  PrefetchNeighbourLevels();
   // 8.
   if (currentLevelSolvedCount > 30) ShowHint();
   return true;

@@ -43,7 +43,8 @@ class PackageManager : public Component {
   std::string fileURL;
   // The package server base address, a setting; ends in "/".
   std::string packageServerBaseAddress = "http://127.0.0.1:8765/";
-  std::unique_ptr<ContentBundle> myPictureBundle;
+  // Shared: a worker decoding a level ahead keeps the bundle it reads from alive.
+  std::shared_ptr<ContentBundle> myPictureBundle;
   std::unique_ptr<ContentBundle> myTextBundle;
   std::shared_ptr<Material> girlMaterial;
   bool DOWNLOADED = false;

@@ -168,7 +168,16 @@ const ContentBundle::Asset* ContentBundle::Find(
   return found == assets.end() ? nullptr : &found->second;
 }
 
+std::optional<std::vector<std::uint8_t>> ContentBundle::ReadPictureBytes(std::string_view name) const {
+  // The asset tables never change after opening; only the archive handle needs the lock.
+  const auto found = pictures_.find(name);
+  if (found == pictures_.end()) return std::nullopt;
+  return ReadEntry(found->second);
+}
+
 std::optional<std::vector<std::uint8_t>> ContentBundle::ReadEntry(const Asset& asset) const {
+  std::lock_guard lock(archiveMutex_);
+  if (archive_ == nullptr) return std::nullopt;
   zip_file_t* file = zip_fopen_index(archive_, asset.index, 0);
   if (file == nullptr) return std::nullopt;
   // The size was bounded when the bundle was opened.
@@ -215,6 +224,7 @@ std::optional<std::string> ContentBundle::LoadText(std::string_view name) {
 
 void ContentBundle::Unload(bool unloadAllLoadedObjects) {
   if (archive_ != nullptr) {
+    std::lock_guard lock(archiveMutex_);
     zip_discard(archive_);
     archive_ = nullptr;
   }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ class ContentBundle {
   // The decoded picture. The bundle keeps the picture it loaded and hands out the same one while
   // it keeps it. nullptr if there is no such picture, it does not decode or the bundle is closed.
   std::shared_ptr<Picture> LoadPicture(std::string_view name);
+  // The undecoded bytes of a picture, for decoding elsewhere. Unlike the rest, safe to call from
+  // any thread while the bundle object lives (a worker decoding ahead); nullopt once unloaded.
+  std::optional<std::vector<std::uint8_t>> ReadPictureBytes(std::string_view name) const;
   // The text's bytes exactly (carriage returns kept); nullopt if absent or closed.
   std::optional<std::string> LoadText(std::string_view name);
 
@@ -77,6 +81,8 @@ class ContentBundle {
   const Asset* Find(std::map<std::string, Asset, std::less<>> const& assets,
                     std::string_view name) const;
 
+  // Guards the archive handle: libzip's handle is not safe to use from two threads at once.
+  mutable std::mutex archiveMutex_;
   zip* archive_ = nullptr;
   std::map<std::string, Asset, std::less<>> pictures_;
   std::map<std::string, Asset, std::less<>> texts_;

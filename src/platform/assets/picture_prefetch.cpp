@@ -1,0 +1,85 @@
+#include "platform/assets/picture_prefetch.h"
+
+#include <algorithm>
+
+#include "platform/assets/content_bundle.h"
+#include "platform/core/worker_pool.h"
+
+namespace glimmer {
+
+PicturePrefetch::PicturePrefetch(WorkerPool& pool) : pool_(pool) {}
+
+PicturePrefetch::~PicturePrefetch() { Clear(); }
+
+void PicturePrefetch::Decode(Job& job, const Source& source) {
+  std::string error;
+  std::optional<Picture> decoded;
+  if (source.bundle) {
+    if (auto bytes = source.bundle->ReadPictureBytes(source.bundlePicture)) {
+      decoded = Picture::DecodePng(*bytes, &error);
+    } else {
+      error = "not in the bundle, or the bundle was closed";
+    }
+  } else {
+    decoded = Picture::LoadPngFile(source.file, &error);
+  }
+  // A failed prefetch is not an error yet: the picture is decoded again when it is asked for,
+  // and that decoding says what is wrong.
+  if (decoded) job.picture = std::make_shared<Picture>(std::move(*decoded));
+  job.done.store(true, std::memory_order_release);
+}
+
+void PicturePrefetch::Prefetch(std::vector<Request> requests) {
+  for (auto it = jobs_.begin(); it != jobs_.end();) {
+    const bool wanted = std::any_of(requests.begin(), requests.end(),
+                                    [&](const Request& request) { return request.key == it->first; });
+    if (wanted) {
+      ++it;
+    } else {
+      it->second->cancelled.store(true, std::memory_order_relaxed);
+      it = jobs_.erase(it);
+    }
+  }
+  for (Request& request : requests) {
+    if (jobs_.count(request.key) != 0) continue;
+    auto job = std::make_shared<Job>();
+    jobs_.emplace(request.key, job);
+    pool_.Submit([job, source = std::move(request.source)] {
+      if (job->cancelled.load(std::memory_order_relaxed)) {
+        job->done.store(true, std::memory_order_release);
+        return;
+      }
+      Decode(*job, source);
+    });
+  }
+}
+
+std::shared_ptr<Picture> PicturePrefetch::Take(const std::string& key) {
+  const auto found = jobs_.find(key);
+  if (found == jobs_.end()) return nullptr;
+  std::shared_ptr<Job> job = std::move(found->second);
+  jobs_.erase(found);
+  if (!job->done.load(std::memory_order_acquire)) {
+    job->cancelled.store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
+  return std::move(job->picture);
+}
+
+void PicturePrefetch::Clear() {
+  for (auto& [key, job] : jobs_) job->cancelled.store(true, std::memory_order_relaxed);
+  jobs_.clear();
+}
+
+std::vector<std::string> PicturePrefetch::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, job] : jobs_) keys.push_back(key);
+  return keys;
+}
+
+bool PicturePrefetch::Finished(const std::string& key) const {
+  const auto found = jobs_.find(key);
+  return found != jobs_.end() && found->second->done.load(std::memory_order_acquire);
+}
+
+}  // namespace glimmer

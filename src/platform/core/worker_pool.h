@@ -1,0 +1,46 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace glimmer {
+
+// A few threads that run jobs handed over by the main thread: decoding ahead, disk work. Jobs
+// run in the order given, never on the main thread; a job reports back through state it shares
+// with its caller (see the callers), since nothing here resumes game code.
+class WorkerPool {
+ public:
+  // The engine's pool of two threads, made on first use and kept for the whole run.
+  static WorkerPool& Shared();
+
+  explicit WorkerPool(int threads);
+  // Runs the jobs already handed over, then joins the threads.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  void Submit(std::function<void()> job);
+  // Jobs handed over and not yet started.
+  std::size_t Pending() const;
+  // Blocks until every job handed over so far has run (for tests and measurements: the game
+  // itself never waits on the pool).
+  void WaitIdle();
+
+ private:
+  void Work();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  int running_ = 0;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace glimmer

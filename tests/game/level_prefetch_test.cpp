@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "common/generated_game.h"
+#include "game/game_manager.h"
+#include "packages/package_manager.h"
+#include "packages/package_names.h"
+#include "platform/assets/content_bundle.h"
+#include "platform/assets/packaged_resources.h"
+#include "platform/assets/picture_prefetch.h"
+#include "platform/core/worker_pool.h"
+
+namespace glimmer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<Picture> LevelPictureFile(int level) {
+  return Picture::LoadPngFile(PackagedResources::Instance().Root() / (PackageNames::LevelPictureName(level) + ".png"));
+}
+
+// The double picture a level must show: the 480 x 800 block at (16, 112) of its level picture.
+Picture DoublePictureOf(const Picture& levelPicture) {
+  Picture block(480, 800, levelPicture.Format());
+  block.CopyBlockFrom(levelPicture, 16, 112, 480, 800, 0, 0);
+  return block;
+}
+
+bool SamePixels(const Picture& a, const Picture& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format()) return false;
+  return std::memcmp(a.Data(), b.Data(), static_cast<std::size_t>(a.Width()) * a.Height() * a.BytesPerPixel()) == 0;
+}
+
+TEST(PicturePrefetchTest, DecodesAheadHandsOverOnceAndForgetsWhatIsNoLongerWanted) {
+  WorkerPool pool(2);
+  PicturePrefetch prefetch(pool);
+  const fs::path root = PackagedResources::Instance().Root();
+  prefetch.Prefetch({{"a", PicturePrefetch::Source::File(root / "3.png")}, {"b", PicturePrefetch::Source::File(root / "4.png")}, {"broken", PicturePrefetch::Source::File(root / "no-such-picture.png")}});
+  pool.WaitIdle();
+  EXPECT_TRUE(prefetch.Finished("a"));
+  EXPECT_TRUE(prefetch.Finished("broken"));
+
+  const auto a = prefetch.Take("a");
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(SamePixels(*a, *LevelPictureFile(3))) << "each key gets its own picture";
+  EXPECT_FALSE(prefetch.Take("a")) << "a picture is handed over once";
+  EXPECT_FALSE(prefetch.Take("broken")) << "a failed decoding leaves the caller to decode itself";
+
+  // A new set keeps what is still wanted and drops the rest.
+  prefetch.Prefetch({{"b", PicturePrefetch::Source::File(root / "4.png")}, {"c", PicturePrefetch::Source::File(root / "5.png")}});
+  EXPECT_EQ(prefetch.Keys(), (std::vector<std::string>{"b", "c"}));
+  pool.WaitIdle();
+  const auto b = prefetch.Take("b");
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(SamePixels(*b, *LevelPictureFile(4)));
+}
+
+TEST(PicturePrefetchTest, AClosedBundleGivesNothingRatherThanACrash) {
+  WorkerPool pool(1);
+  PicturePrefetch prefetch(pool);
+  const fs::path file = fs::path(GLIMMER_DEFAULT_SERVER_DIR) / "asset_bundles/android" / PackageManager::packages[1] /
+                        PackageNames::PictureBundleFileName(PackageManager::packages[1]);
+  std::string error;
+  std::shared_ptr<ContentBundle> bundle = ContentBundle::Open(file, &error);
+  ASSERT_TRUE(bundle) << error;
+  prefetch.Prefetch({{"open", PicturePrefetch::Source::FromBundle(bundle, "7")}});
+  pool.WaitIdle();
+  const auto picture = prefetch.Take("open");
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(SamePixels(*picture, *bundle->LoadPicture("7")));
+
+  bundle->Unload(true);  // the package was switched while a decoding was on its way
+  prefetch.Prefetch({{"closed", PicturePrefetch::Source::FromBundle(bundle, "8")}});
+  bundle.reset();
+  pool.WaitIdle();
+  EXPECT_FALSE(prefetch.Take("closed"));
+}
+
+// Whatever was decoded ahead, every level shows its own picture: going on, going back, wrapping
+// from the last level to the first, and after the package changed under a prefetch.
+TEST(LevelPrefetchTest, EveryLevelShowsItsOwnPictureWhateverWasDecodedAhead) {
+  testing::GeneratedGame game(0);
+  GameManager& g = game.game();
+  auto expectLevel = [&](int level) {
+    GameManager::currentLevel = level;
+    g.NextLevel();
+    ASSERT_TRUE(g.doubleTextureOrg);
+    EXPECT_TRUE(SamePixels(*g.doubleTextureOrg, DoublePictureOf(*LevelPictureFile(level)))) << "level " << level;
+    WorkerPool::Shared().WaitIdle();  // the neighbours are ready before the next step
+  };
+  for (int level : {10, 11, 12, 11, 10, 200, 1, 200, 57}) expectLevel(level);
+
+  // Package 1 becomes active with package 0's neighbours of level 57 decoded ahead.
+  ASSERT_TRUE(testing::InstallGeneratedPackage(game.dataDir, PackageManager::packages[1]));
+  g.pManager->SetPackage(1, true);
+  ASSERT_EQ(PackageManager::ACTIVE_PACKAGE, 1);
+  std::string error;
+  const auto bundle = ContentBundle::Open(PackageNames::PackageFolder(game.dataDir, PackageManager::packages[1]) /
+                                              PackageNames::PictureBundleFileName(PackageManager::packages[1]),
+                                          &error);
+  ASSERT_TRUE(bundle) << error;
+  for (int level : {58, 59, 58}) {
+    GameManager::currentLevel = level;
+    g.NextLevel();
+    EXPECT_TRUE(SamePixels(*g.doubleTextureOrg, DoublePictureOf(*bundle->LoadPicture(std::to_string(level)))))
+        << "package 1, level " << level;
+    WorkerPool::Shared().WaitIdle();
+  }
+}
+
+}  // namespace
+}  // namespace glimmer
