@@ -11,6 +11,9 @@
 #include "level_checker.h"
 #include "level_description.h"
 #include "level_layout.h"
+#include "folder_picture_source.h"
+#include "plausibility_rules.h"
+#include "scene_record.h"
 
 namespace glimmer::content {
 namespace {
@@ -202,6 +205,101 @@ TEST(ContentCheckTest, APackageFolderWithMissingFilesIsReported) {
   std::filesystem::remove_all(folder);
   EXPECT_TRUE(Mentions(LevelChecker::CheckPackageFolder(folder, "qx_test", 3),
                        "qx_test_cordinates.txt is missing"));
+}
+
+}  // namespace
+}  // namespace glimmer::content
+
+namespace glimmer::content {
+namespace {
+
+// A kitchen by a pond: a table with a cake on it, a duck on the water and a flower on the grass.
+SceneRecord KitchenGarden() {
+  SceneRecord record;
+  record.groundY = 200;
+  record.ponds.push_back({240, 260, 100, 20});
+  record.items = {
+      {1, "table", "ground", -1, SceneRecord::Point{100, 300}, SceneRecord::Point{100, 300}},
+      {2, "cake", "on", 1, SceneRecord::Point{110, 250}, SceneRecord::Point{110, 250}},
+      {3, "duck", "water", -1, SceneRecord::Point{240, 262}, SceneRecord::Point{240, 262}},
+      {4, "flower", "ground", -1, SceneRecord::Point{400, 320}, SceneRecord::Point{400, 320}},
+  };
+  record.tops[1] = {SceneRecord::Span{70, 130, 250}, SceneRecord::Span{70, 130, 250}};
+  return record;
+}
+
+TEST(PlausibilityRulesTest, APlausibleSceneAndItsRecordRoundTrip) {
+  const SceneRecord record = KitchenGarden();
+  EXPECT_TRUE(PlausibilityRules::Check(4, record).empty());
+  std::vector<std::string> problems;
+  const SceneRecordFile file = SceneRecordFile::Parse(record.Format(4), &problems);
+  EXPECT_TRUE(problems.empty());
+  ASSERT_NE(file.Of(4), nullptr);
+  EXPECT_EQ(file.Of(4)->Format(4), record.Format(4));
+  EXPECT_EQ(file.Of(5), nullptr);
+}
+
+TEST(PlausibilityRulesTest, ChangesThatBreakTheSceneAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneRecord&)> change;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"the table is removed from under the cake",
+       [](SceneRecord& r) { r.tops[1].after.reset(); r.items[0].after.reset(); },
+       "cake 2 has nothing under it in the changed picture"},
+      {"the table moves away and leaves the cake in the air",
+       [](SceneRecord& r) { r.tops[1].after = SceneRecord::Span{170, 230, 250}; },
+       "cake 2 floats beside what held it in the changed picture"},
+      {"the table grows and the cake sinks into it",
+       [](SceneRecord& r) { r.tops[1].after = SceneRecord::Span{60, 140, 230}; },
+       "cake 2 floats beside what held it"},
+      {"an added flower grows out of the pond",
+       [](SceneRecord& r) {
+         r.items.push_back({1005, "flower", "ground", -1, std::nullopt, SceneRecord::Point{250, 258}});
+       },
+       "flower 1005 stands in water in the changed picture"},
+      {"an added tree stands in the sky",
+       [](SceneRecord& r) {
+         r.items.push_back({1006, "pine", "ground", -1, std::nullopt, SceneRecord::Point{50, 90}});
+       },
+       "pine 1006 stands above the ground"},
+      {"a duck swims on the grass",
+       [](SceneRecord& r) { r.items[2].after = SceneRecord::Point{420, 330}; },
+       "duck 3 floats out of the water"},
+      {"a cake set down on the floor",
+       [](SceneRecord& r) { r.items[1].rest = "ground"; r.items[1].holder = -1; },
+       "cake 2 cannot rest on ground"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneRecord record = KitchenGarden();
+    c.change(record);
+    EXPECT_TRUE(Mentions(PlausibilityRules::Check(4, record), std::string("level 4: ") + c.expected));
+  }
+}
+
+TEST(PlausibilityRulesTest, APackageWithAFloatingCakeIsRefused) {
+  const auto folder = std::filesystem::temp_directory_path() / "glimmer_content_check_cake";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  CraftedLevel level;
+  level.Paint();
+  std::ofstream(folder / "qx_test_cordinates.txt", std::ios::binary)
+      << LevelDescription::Format(level.lines);
+  // Only the checker's pictures matter here; the level draws its five patches as before.
+  SceneRecord floating = KitchenGarden();
+  floating.items[0].after.reset();
+  floating.tops[1].after.reset();
+  std::ofstream(folder / "qx_test_scene.txt", std::ios::binary) << floating.Format(3) << "3;oops\n";
+  const auto problems = LevelChecker::CheckPackage(folder / "qx_test_cordinates.txt",
+                                                   FolderPictureSource(folder), 3, 1,
+                                                   folder / "qx_test_scene.txt");
+  EXPECT_TRUE(Mentions(problems, "level 3: cake 2 has nothing under it"));
+  EXPECT_TRUE(Mentions(problems, "scene record line"));
+  EXPECT_TRUE(Mentions(problems, "level 1: has no scene record"));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -16,6 +16,11 @@ std::filesystem::path ContentTree::DescriptionFile(int package) const {
   return (package == 0 ? resources : levels / name) / (name + "_cordinates.txt");
 }
 
+std::filesystem::path ContentTree::SceneRecordFile(int package) const {
+  const std::string name = NameOf(package);
+  return levels / name / (name + "_scene.txt");
+}
+
 std::filesystem::path ContentTree::PictureBundle(int package) const {
   const std::string name = NameOf(package);
   return server / "asset_bundles" / "android" / name / name;
@@ -31,7 +36,7 @@ std::vector<std::string> ContentTree::Check(int package, unsigned threads) const
   const std::unique_ptr<PictureSource> pictures = OpenPictures(package, &error);
   if (!pictures) return {error};
   return LevelChecker::CheckPackage(DescriptionFile(package), *pictures, kLevelsPerPackage,
-                                    threads);
+                                    threads, SceneRecordFile(package));
 }
 
 }  // namespace glimmer::content

@@ -14,6 +14,8 @@
 #include "folder_picture_source.h"
 #include "level_description.h"
 #include "level_layout.h"
+#include "plausibility_rules.h"
+#include "scene_record.h"
 #include "png_bytes.h"
 
 namespace glimmer::content {
@@ -150,7 +152,8 @@ std::vector<std::string> LevelChecker::CheckPackageFolder(const std::filesystem:
 
 std::vector<std::string> LevelChecker::CheckPackage(const std::filesystem::path& descriptionPath,
                                                     const PictureSource& pictures, int levelCount,
-                                                    unsigned threads) {
+                                                    unsigned threads,
+                                                    const std::filesystem::path& sceneRecordFile) {
   std::vector<std::string> problems;
   std::ifstream file(descriptionPath, std::ios::binary);
   if (!file) {
@@ -162,6 +165,25 @@ std::vector<std::string> LevelChecker::CheckPackage(const std::filesystem::path&
   for (int level : description.Levels()) {
     if (level < 1 || level > levelCount) {
       problems.push_back("lines for level " + std::to_string(level) + ", which does not exist");
+    }
+  }
+  if (!sceneRecordFile.empty()) {
+    std::ifstream recordStream(sceneRecordFile, std::ios::binary);
+    if (!recordStream) {
+      problems.push_back(sceneRecordFile.filename().string() + " is missing");
+    } else {
+      const std::string recordText((std::istreambuf_iterator<char>(recordStream)),
+                                   std::istreambuf_iterator<char>());
+      const SceneRecordFile records = SceneRecordFile::Parse(recordText, &problems);
+      for (int level = 1; level <= levelCount; ++level) {
+        const SceneRecord* record = records.Of(level);
+        if (record == nullptr) {
+          problems.push_back(Prefix(level) + "has no scene record");
+          continue;
+        }
+        const auto broken = PlausibilityRules::Check(level, *record);
+        problems.insert(problems.end(), broken.begin(), broken.end());
+      }
     }
   }
 

@@ -29,10 +29,12 @@ class LevelChecker {
                                                      std::string_view packageName, int levelCount,
                                                      unsigned threads = 0);
   // The same checks with the description at `descriptionFile` and the pictures "<L>" and
-  // "<1000 + L>" from `pictures` (a folder or a picture bundle).
+  // "<1000 + L>" from `pictures` (a folder or a picture bundle); with a `sceneRecordFile`, every
+  // level must also have a scene record that keeps the plausibility rules.
   static std::vector<std::string> CheckPackage(const std::filesystem::path& descriptionFile,
                                                const PictureSource& pictures, int levelCount,
-                                               unsigned threads = 0);
+                                               unsigned threads = 0,
+                                               const std::filesystem::path& sceneRecordFile = {});
 };
 
 }  // namespace glimmer::content

@@ -23,6 +23,7 @@ struct Backdrop {
   bool mountains = false;
   bool snowCaps = false;
   bool lake = false;
+  double lakeX = 240.0;    // centre of the lake, which spans lakeX ± 150 and horizon + 34 to 86
   bool path = false;
   bool volcano = false;
   bool tufts = true;

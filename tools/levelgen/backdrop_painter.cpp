@@ -199,7 +199,7 @@ void BackdropPainter::Hills(cairo_t* cr, const Backdrop& b) {
   cairo_close_path(cr);
   VerticalGradient(cr, b.horizon + 20, kHeight, b.groundTop, b.groundBottom);
   if (b.lake) {
-    const double cx = rng.Real(140, 340);
+    const double cx = b.lakeX;
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_translate(cr, cx, b.horizon + 60);

@@ -7,6 +7,7 @@
 #include "item_bounds.h"
 #include "level_layout.h"
 #include "pixel_view.h"
+#include "scene_recorder.h"
 #include "scene_renderer.h"
 
 namespace glimmer::content {
@@ -97,6 +98,8 @@ bool ProposeAdd(const Scene& scene, LevelRng& rng, Proposal* proposal) {
   item.order = spawn.zone.layer == Layer::kSky ? item.y - 10000
                : spawn.zone.layer == Layer::kWall ? item.y - 5000
                                                   : item.y;
+  item.rest = SceneRecorder::RestFor(scene, item, spawn.zone.layer, spawn.zone.perspective);
+  if (item.rest == nullptr) return false;
   proposal->change = Change::kAdd;
   proposal->index = -1;
   proposal->item = item;
@@ -109,7 +112,9 @@ void Apply(Scene* scene, const Proposal& proposal) {
     return;
   }
   // Appended, so indices stay those of the original scene; the renderer paints by order.
-  scene->items.push_back(proposal.item);
+  SceneItem added = proposal.item;
+  added.id = SceneItem::kAddedIdBase + static_cast<int>(scene->items.size());
+  scene->items.push_back(added);
 }
 
 }  // namespace
@@ -179,6 +184,7 @@ bool DifferencePlanner::Plan(int level, const Scene& original, cairo_surface_t* 
 
     Scene trial = *changed;
     Apply(&trial, proposal);
+    if (!SceneRecorder::Plausible(original, trial)) continue;
     cairo_surface_t* block =
         SceneRenderer::RenderBlock(trial, box.x0, box.y0, box.Width(), box.Height());
     const DifferenceMeasure measure =

@@ -9,7 +9,9 @@
 #include "level_rng.h"
 #include "package_palette.h"
 #include "pixel_view.h"
+#include "plausibility_rules.h"
 #include "scene_composer.h"
+#include "scene_recorder.h"
 #include "scene_renderer.h"
 
 namespace glimmer::content {
@@ -116,6 +118,9 @@ BuiltLevel LevelBuilder::Build(int package, int level) {
     const auto problems = LevelChecker::CheckLevel(level, lines, PixelView::OfSurface(picture.get()),
                                                    PixelView::OfSurface(thumbnail.get()));
     if (!problems.empty()) continue;
+    SceneRecord record = SceneRecorder::Record(original, changed);
+    if (!PlausibilityRules::Check(level, record).empty()) continue;
+    built.record = std::move(record);
     built.picture = std::move(picture);
     built.thumbnail = std::move(thumbnail);
     built.lines = std::move(lines);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "difference_line.h"
+#include "scene_record.h"
 
 namespace glimmer::content {
 
@@ -14,12 +15,14 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// One finished level: the level picture, the thumbnail picture and its five lines, already
-// passed by the content checker.
+// One finished level: the level picture, the thumbnail picture, its five lines and its scene
+// record, already passed by the content checker.
 struct BuiltLevel {
   SurfacePtr picture;
   SurfacePtr thumbnail;
   std::vector<DifferenceLine> lines;
+  // How its objects stand before and after the changes, for the plausibility rules.
+  SceneRecord record;
   int attempts = 0;
 };
 

@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::vector<std::vector<DifferenceLine>>> lines(
       kPackageCount, std::vector<std::vector<DifferenceLine>>(kLevelsPerPackage + 1));
+  std::vector<std::vector<std::string>> records(kPackageCount,
+                                               std::vector<std::string>(kLevelsPerPackage + 1));
   std::vector<std::vector<LevelPngs>> pngs(kPackageCount,
                                            std::vector<LevelPngs>(kLevelsPerPackage + 1));
   std::atomic<std::size_t> next{0};
@@ -165,6 +167,7 @@ int main(int argc, char** argv) {
       }
       retries += built.attempts - 1;
       lines[job.package][job.level] = std::move(built.lines);
+      records[job.package][job.level] = built.record.Format(job.level);
     }
   };
   unsigned threads = options.threads;
@@ -191,8 +194,14 @@ int main(int argc, char** argv) {
         if (entry.path().extension() == ".png") fs::remove(entry.path());
       }
       std::vector<DifferenceLine> all;
+      std::string record;
       for (int level = 1; level <= kLevelsPerPackage; ++level) {
         all.insert(all.end(), lines[p][level].begin(), lines[p][level].end());
+        record += records[p][level];
+      }
+      if (!ReplaceFile(options.tree.SceneRecordFile(p), record)) {
+        std::fprintf(stderr, "levelgen: cannot write the scene record of %s\n", name.c_str());
+        return 1;
       }
       const fs::path description = options.tree.DescriptionFile(p);
       if (!ReplaceFile(description, LevelDescription::Format(all))) {

@@ -5,6 +5,7 @@
 #include "item_bounds.h"
 #include "level_rng.h"
 #include "package_palette.h"
+#include "scene_recorder.h"
 
 namespace glimmer::content {
 namespace {
@@ -33,8 +34,11 @@ class Placer {
     for (int i = 0; i < count; ++i) PlaceOne(spawn);
   }
 
-  // An object set on top of another (a cup on a table); returns false if it has no room.
-  void AddOn(const SceneItem& base, double topUnits, S shape, double size, int pool) {
+  // An object set on top of another (a cup on a table).
+  void AddOn(std::size_t baseIndex, double topUnits, S shape, double size, int pool) {
+    SceneItem& holder = scene_.items[baseIndex];
+    holder.topUnits = topUnits;
+    const SceneItem base = holder;
     SceneItem item;
     item.shape = shape;
     item.size = size * base.size / 60.0;
@@ -45,12 +49,17 @@ class Placer {
     item.accent = rng_.Pick(scene_.pools[kBright]);
     item.mirrored = rng_.Chance(0.5);
     item.order = base.order + 0.01;
+    item.rest = "on";
+    item.holder = base.id;
+    item.id = static_cast<int>(scene_.items.size());
     scene_.items.push_back(item);
   }
 
   SceneItem* PlaceOne(const Spawn& spawn) {
     for (int attempt = 0; attempt < 30; ++attempt) {
       SceneItem item = Make(spawn);
+      item.rest = SceneRecorder::RestFor(scene_, item, spawn.zone.layer, spawn.zone.perspective);
+      if (item.rest == nullptr) continue;
       const ItemBounds box = ItemBounds::Of(item);
       if (box.x0 < 0 || box.x1 > 480 || box.y0 < 0) continue;
       while (bounds_.size() < scene_.items.size()) {
@@ -65,6 +74,7 @@ class Placer {
         }
       }
       if (crowded) continue;
+      item.id = static_cast<int>(scene_.items.size());
       scene_.items.push_back(item);
       bounds_.push_back(box);
       return &scene_.items.back();
@@ -228,6 +238,7 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
                        Sp(S::kFlower, 1, 1, Ground(h + 90, 345), 40, 46)};
     } else if (kind == "lakeside") {
       b.lake = true;
+      b.lakeX = rng.Real(140, 340);
       place.Add(Sp(S::kTreeRound, 1, 2, Ground(h + 25, h + 40), 100, 130, kFoliage));
       place.Add(Sp(S::kTreePine, 1, 2, Ground(h + 25, h + 40), 110, 130, kEvergreen));
       place.Add(Sp(S::kHouse, 0, 1, Ground(h + 28, h + 36), 90, 100, kBright));
@@ -298,9 +309,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
     auto onTable = [&](S base, std::initializer_list<S> tops) {
       for (std::size_t i = 0; i < scene.items.size(); ++i) {
         if (scene.items[i].shape != base) continue;
-        const SceneItem table = scene.items[i];
         for (S top : tops) {
-          if (rng.Chance(0.75)) place.AddOn(table, base == S::kDesk ? 58 : 62, top, 18, kBright);
+          if (rng.Chance(0.75)) place.AddOn(i, base == S::kDesk ? 58 : 62, top, 18, kBright);
         }
       }
     };

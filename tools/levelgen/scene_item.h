@@ -51,6 +51,17 @@ struct SceneItem {
   bool changeable = true;
   // Index of the colour pool the main colour came from (recolouring picks another from it).
   int pool = 0;
+  // Stable name within the level (paint order sorts the items); added differences get ids from
+  // kAddedIdBase.
+  int id = -1;
+  // What it rests on, as the plausibility rules name it ("ground", "on", "wall", ...), and for
+  // "on" the id of the item under it.
+  const char* rest = "ground";
+  int holder = -1;
+  // Units above its base where things set on it stand; 0 when nothing can stand on it.
+  double topUnits = 0.0;
+
+  static constexpr int kAddedIdBase = 1000;
 };
 
 }  // namespace glimmer::content
