@@ -50,6 +50,7 @@ void Localization::UpdateUI(int selectedLang) {
   LoadLevelTexts();
   // 3.
   FillCaptions();
+  FillQuestions();
   // 4.
   PackagedResources::Instance().UnloadUnusedAssets();
   // 5.
@@ -122,13 +123,39 @@ void Localization::FillCaptions() {
   }
 }
 
+void Localization::FillQuestions() {
+  auto table = PackagedResources::Instance().LoadText("Localization/Language/questions");
+  if (!table) {
+    Log::Error("the question texts Localization/Language/questions are missing; the questions stay");
+    return;
+  }
+  const std::vector<std::string> lines = LevelDescription::SplitLines(*table);
+  if (selectedLanguage < 0 || selectedLanguage >= static_cast<int>(lines.size())) {
+    Log::Warning("the question texts have no line for language ", selectedLanguage, "; the questions stay");
+    return;
+  }
+  const std::vector<std::string> fields = LevelDescription::SplitFields(lines[selectedLanguage]);
+  int field = 1;
+  for (TextLabel* label : {quitQuestionText, startOverQuestionText}) {
+    if (field >= static_cast<int>(fields.size())) {
+      Log::Warning("language ", selectedLanguage, " has no field ", field, " in the question texts");
+      return;
+    }
+    if (label) {
+      label->text = Trim(fields[field]);
+      label->rightToLeftVisual = false;
+    }
+    ++field;
+  }
+}
+
 void Localization::SetFont(int selectedLaguage) {
   const std::string& font = FontOfField(FlagsValues::FontField(selectedLaguage));
   for (TextLabel* label :
        {languageText, shopText, infoText, quitGameText, resetGameText, levelsText, welcomeText, downloadText,
         introText, welcomeText1, downloadText1, introText1, statusText, statusText1, yesQuitText, noQuitText,
         yesStartOverText, noStartOverText, yesRateStartText, noRateStartText, yesRateText, noRateText,
-        settingsTitle, rateTitle, rateTitle1, rateMessage, rateMessage1}) {
+        quitQuestionText, startOverQuestionText, settingsTitle, rateTitle, rateTitle1, rateMessage, rateMessage1}) {
     if (label) label->font = font;
   }
   const std::string& levelTextFont = languageText ? languageText->font : font;
@@ -151,7 +178,8 @@ void Localization::ShapeLabelsRightToLeft() {
   for (TextLabel* label :
        {languageText, shopText, infoText, quitGameText, resetGameText, levelsText, statusText, statusText1,
         yesQuitText, noQuitText, yesStartOverText, noStartOverText, yesRateStartText, noRateStartText, yesRateText,
-        noRateText, settingsTitle, rateTitle, rateTitle1, rateMessage, rateMessage1}) {
+        noRateText, quitQuestionText, startOverQuestionText, settingsTitle, rateTitle, rateTitle1, rateMessage,
+        rateMessage1}) {
     ShapeRightToLeft(label);
   }
 }
@@ -187,7 +215,8 @@ std::vector<TextLabel*> Localization::RegisteredLabels() const {
        {languageText, shopText, infoText, quitGameText, resetGameText, levelsText, welcomeText, welcomeText1,
         downloadText, downloadText1, introText, introText1, statusText, statusText1, yesQuitText, noQuitText,
         yesStartOverText, noStartOverText, yesRateStartText, noRateStartText, yesRateText, noRateText,
-        settingsTitle, rateTitle, rateTitle1, rateMessage, rateMessage1, hintText, hintText1}) {
+        quitQuestionText, startOverQuestionText, settingsTitle, rateTitle, rateTitle1, rateMessage, rateMessage1,
+        hintText, hintText1}) {
     if (label) labels.push_back(label);
   }
   return labels;

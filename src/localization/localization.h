@@ -56,6 +56,10 @@ class Localization : public Component {
   TextLabel* noRateStartText = nullptr;
   TextLabel* yesRateText = nullptr;
   TextLabel* noRateText = nullptr;
+  // The sentences of the quit and start-over questions, from "Localization/Language/questions"
+  // (line n: field 1 the quit question, field 2 the start-over question).
+  TextLabel* quitQuestionText = nullptr;
+  TextLabel* startOverQuestionText = nullptr;
   // Book title and rate dialog labels: font and shaping only.
   TextLabel* settingsTitle = nullptr;
   TextLabel* rateTitle = nullptr;
@@ -106,6 +110,7 @@ class Localization : public Component {
  private:
   void LoadLevelTexts();
   void FillCaptions();
+  void FillQuestions();
   void ShapeLabelsRightToLeft();
   void ShapeRightToLeft(TextLabel* label);
 

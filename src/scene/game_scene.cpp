@@ -62,18 +62,20 @@ void AddBackKey(SceneObject& panel, GameManager& game) { panel.AddComponent<Dism
 // A question dialog with a yes and a no button.
 SceneObject& BuildQuestion(SceneObject& canvas, const std::string& name, const std::string& tag,
                            const std::string& questionIcon, std::function<void()> yes, std::function<void()> no,
-                           GameManager& game, TextLabel** yesCaption, TextLabel** noCaption) {
+                           GameManager& game, TextLabel** questionText, TextLabel** yesCaption,
+                           TextLabel** noCaption) {
   SceneObject& panel = kit::Panel(canvas, name, false, tag);
   // The panel it replaces is hidden: the menu's picture stays behind the question, darkened.
   kit::Backdrop(panel, "background", "Sprites/UI/menuBackground");
   kit::MakeImage(panel, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.45f};
-  SceneObject& box = kit::Node(panel, "dialog", {0, 20}, {420, 300});
+  // From the top: the icon, the question's sentence (up to four lines), the two answers.
+  SceneObject& box = kit::Node(panel, "dialog", {0, 20}, {440, 420});
   kit::MakeImage(box, "Sprites/UI/dialog");
-  // The question is a picture: its words are not in the language tables, its answers are.
-  kit::MakeImage(box, "question", questionIcon, {0, 50}, {110, 110});
-  kit::MakeCaptionButton(box, "yesButton", "Sprites/UI/buttonWideGreen", "Yes", {-95, -80}, {160, 70}, 28,
+  kit::MakeImage(box, "question", questionIcon, {0, 132}, {88, 88});
+  *questionText = &kit::MakeLabel(box, "questionText", "", {0, 18}, {360, 128}, 26, kInk);
+  kit::MakeCaptionButton(box, "yesButton", "Sprites/UI/buttonWideGreen", "Yes", {-98, -128}, {164, 70}, 28,
                          std::move(yes), yesCaption);
-  kit::MakeCaptionButton(box, "noButton", "Sprites/UI/buttonWide", "No", {95, -80}, {160, 70}, 28, std::move(no),
+  kit::MakeCaptionButton(box, "noButton", "Sprites/UI/buttonWide", "No", {98, -128}, {164, 70}, 28, std::move(no),
                          noCaption);
   AddBackKey(panel, game);
   return panel;
@@ -311,11 +313,12 @@ GameSceneControllers BuildGameScene(Scene& scene) {
 
   game.panelConfirmQuit = &BuildQuestion(canvas, "panelConfirmQuit", "PanelQuit", "Sprites/UI/Buttons/quit",
                                          [&game] { game.QuitConfirmed(); }, [&game] { game.QuitCanceled(); }, game,
-                                         &localization.yesQuitText, &localization.noQuitText);
+                                         &localization.quitQuestionText, &localization.yesQuitText,
+                                         &localization.noQuitText);
   game.panelStartOver = &BuildQuestion(canvas, "panelStartOver", "PanelStartOver",
                                        "Sprites/UI/Buttons/restart", [&game] { game.YesConfirm(); },
-                                       [&game] { game.NoConfirm(); }, game, &localization.yesStartOverText,
-                                       &localization.noStartOverText);
+                                       [&game] { game.NoConfirm(); }, game, &localization.startOverQuestionText,
+                                       &localization.yesStartOverText, &localization.noStartOverText);
 
   SceneObject& panelHint = kit::Panel(canvas, "panelHint", false);
   game.panelHint = &panelHint;

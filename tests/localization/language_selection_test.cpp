@@ -35,6 +35,11 @@ class LanguageSelectionTest : public LocalizationFixture {
   static std::string LevelTextLine(const std::string& code, std::size_t index) {
     return Trim(Split(ReadFile(RealResources() / ("Localization/Hints/" + code + ".txt")), '\r').at(index));
   }
+  // Field `field` of language n's line of the generated question texts.
+  static std::string QuestionField(int language, int field) {
+    const auto lines = Split(ReadFile(RealResources() / "Localization/Language/questions.txt"), '\r');
+    return Split(lines.at(static_cast<std::size_t>(language)), ';').at(static_cast<std::size_t>(field));
+  }
   std::vector<Image*> FlagSlots() {
     std::vector<Image*> slots;
     for (int k = 1; k <= PanelFlagsUnloader::kSlotCount; ++k) {
@@ -121,6 +126,41 @@ TEST_F(LanguageSelectionTest, HebrewIsShapedRightToLeftButKeepsItsFont) {
   localization().UpdateUI(16);
   EXPECT_EQ(localization().quitGameText->text, LanguageField(16, 4));
   EXPECT_FALSE(localization().quitGameText->rightToLeftVisual);
+}
+
+TEST_F(LanguageSelectionTest, TheQuitAndStartOverQuestionsSayWhatTheyAskInTheLanguage) {
+  StartReturningGame();
+  struct Case {
+    int language;
+    bool rightToLeft;
+  };
+  for (const Case c : {Case{0, false}, Case{29, true}, Case{31, false}, Case{15, true}, Case{17, false}}) {
+    SCOPED_TRACE(c.language);
+    localization().UpdateUI(c.language);
+    const std::string quit = QuestionField(c.language, 1), startOver = QuestionField(c.language, 2);
+    EXPECT_NE(quit, startOver);
+    EXPECT_EQ(localization().quitQuestionText->text, c.rightToLeft ? RightToLeftShaper::Shape(quit) : quit);
+    EXPECT_EQ(localization().startOverQuestionText->text,
+              c.rightToLeft ? RightToLeftShaper::Shape(startOver) : startOver);
+    EXPECT_EQ(localization().startOverQuestionText->rightToLeftVisual, c.rightToLeft);
+    EXPECT_EQ(localization().quitQuestionText->font, localization().yesQuitText->font);
+  }
+  // The labels are the ones the two questions show.
+  game().Quit();
+  EXPECT_TRUE(localization().quitQuestionText->Object().ActiveInHierarchy());
+  EXPECT_EQ(localization().quitQuestionText->Object().Parent()->Parent(), game().panelConfirmQuit);
+  EXPECT_EQ(localization().startOverQuestionText->Object().Parent()->Parent(), game().panelStartOver);
+}
+
+TEST_F(LanguageSelectionTest, MissingQuestionTextsLeaveTheQuestionsAndTheRestRuns) {
+  StartReturningGame();
+  localization().UpdateUI(6);
+  const std::string german = localization().startOverQuestionText->text;
+  PackagedResources::Instance().SetRoot(OverlayResources({{"Localization/Language/questions.txt", std::nullopt}}));
+  localization().UpdateUI(10);
+  EXPECT_EQ(localization().startOverQuestionText->text, german);
+  EXPECT_EQ(localization().shopText->text, LanguageField(10, 2));
+  EXPECT_EQ(store().GetInt("SelectedLanguage"), 10);
 }
 
 TEST_F(LanguageSelectionTest, TextsOtherControllersSetAreShapedOnceAndGetTheFont) {

@@ -30,7 +30,7 @@ std::string CodePointName(char32_t codePoint) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Line and field layout of the eight tables under Localization/Language.
+// Line and field layout of the nine tables under Localization/Language.
 
 enum class LineForm { kFields, kPrefixed };
 
@@ -43,7 +43,8 @@ struct TableFormat {
 
 constexpr TableFormat kTables[] = {
     {"gamename", 0, LineForm::kFields, 5},  {"languages", 1, LineForm::kFields, 9},
-    {"status", 0, LineForm::kFields, 4},    {"welcome", 0, LineForm::kPrefixed, 0},
+    {"status", 0, LineForm::kFields, 4},    {"questions", 0, LineForm::kFields, 3},
+    {"welcome", 0, LineForm::kPrefixed, 0},
     {"bookintro", 0, LineForm::kPrefixed, 0}, {"download", 0, LineForm::kPrefixed, 0},
     {"rate", 0, LineForm::kPrefixed, 0},    {"rateus", 0, LineForm::kPrefixed, 0},
 };

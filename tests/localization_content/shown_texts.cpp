@@ -51,6 +51,7 @@ ShownTexts ShownTexts::Load(const std::filesystem::path& resourceFolder,
   };
   addFields("languages", 1, 9);
   addFields("status", 0, 4);
+  addFields("questions", 0, 3);
   addFields("gamename", 0, 5);
 
   for (const std::string name : {"welcome", "bookintro", "download"}) {

@@ -111,6 +111,10 @@ LanguageTexts LanguageTexts::FromJson(const nlohmann::json& json, std::string_vi
   texts.loading = reader.Text(status, "loading");
   texts.done = reader.Text(status, "done");
 
+  const nlohmann::json& questions = reader.Object(json, "questions");
+  texts.quitQuestion = reader.Text(questions, "quit");
+  texts.startOverQuestion = reader.Text(questions, "startOver");
+
   const nlohmann::json& packages = reader.Object(json, "packages");
   if (packages.size() != content::kPackageNames.size()) {
     reader.Fail("packages", "must name exactly the four packages");

@@ -26,6 +26,9 @@ struct LanguageTexts {
 
   std::string downloading, loading, done;
 
+  // The sentences of the quit and start-over questions.
+  std::string quitQuestion, startOverQuestion;
+
   // By package number: the title of package p is packageTitles[p].
   std::array<std::string, content::kPackageCount> packageTitles;
 

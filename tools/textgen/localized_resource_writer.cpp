@@ -61,6 +61,14 @@ std::vector<std::string> LocalizedResourceWriter::StatusLines() const {
   return lines;
 }
 
+std::vector<std::string> LocalizedResourceWriter::QuestionLines() const {
+  std::vector<std::string> lines;
+  for (const LanguageTexts& language : catalog_.Languages()) {
+    lines.push_back(Join({language.code, language.quitQuestion, language.startOverQuestion}, ";"));
+  }
+  return lines;
+}
+
 std::vector<std::string> LocalizedResourceWriter::MessageLines(
     std::string LanguageTexts::*message) const {
   std::vector<std::string> lines;
@@ -107,6 +115,7 @@ int LocalizedResourceWriter::Write(const std::filesystem::path& resourceFolder,
   write(tables / "gamename.txt", PackageTitleLines());
   write(tables / "languages.txt", LanguageTableLines());
   write(tables / "status.txt", StatusLines());
+  write(tables / "questions.txt", QuestionLines());
   write(tables / "welcome.txt", MessageLines(&LanguageTexts::welcome));
   write(tables / "bookintro.txt", MessageLines(&LanguageTexts::bookIntro));
   write(tables / "download.txt", MessageLines(&LanguageTexts::download));

@@ -29,6 +29,8 @@ class LocalizedResourceWriter {
   std::vector<std::string> PackageTitleLines() const;
   std::vector<std::string> LanguageTableLines() const;
   std::vector<std::string> StatusLines() const;
+  // Line n: the code, the quit question's sentence, the start-over question's sentence.
+  std::vector<std::string> QuestionLines() const;
   std::vector<std::string> MessageLines(std::string LanguageTexts::*message) const;
   std::vector<std::string> RateLines() const;
   std::vector<std::string> RateTitleLines() const;
