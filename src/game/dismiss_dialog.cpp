@@ -2,21 +2,26 @@
 
 #include "game/game_manager.h"
 #include "platform/core/scene_object.h"
-#include "platform/device/input.h"
 #include "platform/ui/button.h"
+#include "presentation/panel_messages.h"
 
 namespace glimmer {
 
 namespace {
 bool Shown(const SceneObject* panel) { return panel && panel->ActiveInHierarchy(); }
+
+// A message panel closes as its own close button does, which also offers the game-services sign-in.
+void CloseMessagePanel(SceneObject& panel) {
+  if (PanelMessages* messages = panel.GetComponent<PanelMessages>()) {
+    messages->ClosePanel();
+  } else {
+    panel.SetActive(false);
+  }
+}
 }  // namespace
 
 void DismissDialog::OnFirstFrame() {
   if (!gManager) gManager = GameManager::instance;
-}
-
-void DismissDialog::OnFrame() {
-  if (Input::BackKeyPressed()) HandleBackKey();
 }
 
 bool DismissDialog::HandleBackKey() {
@@ -56,7 +61,7 @@ bool DismissDialog::HandleBackKey() {
     return true;
   }
   if (Shown(g->welcomeScreen)) {
-    g->welcomeScreen->SetActive(false);
+    CloseMessagePanel(*g->welcomeScreen);
     return true;
   }
   if (Shown(g->panelRateBoxStart)) {
@@ -83,7 +88,7 @@ bool DismissDialog::HandleBackKey() {
     return true;
   }
   if (Shown(g->bookIntro)) {
-    g->bookIntro->SetActive(false);
+    CloseMessagePanel(*g->bookIntro);
     return true;
   }
   return false;

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "platform/core/component.h"
+#include "platform/device/back_key_handler.h"
 
 namespace glimmer {
 
 class GameManager;
 
-// Answers the device's back key for the panel it sits on, by the panel's tag.
-class DismissDialog : public Component {
+// Answers the device's back key for the panel it sits on, by the panel's tag. The press reaches
+// only the dialog on top (BackKeyHandler), so a panel opened by it does not answer it too.
+class DismissDialog : public BackKeyHandler {
  public:
   GameManager* gManager = nullptr;
 
@@ -16,7 +17,7 @@ class DismissDialog : public Component {
 
  protected:
   void OnFirstFrame() override;
-  void OnFrame() override;
+  bool OnBackKey() override { return HandleBackKey(); }
 };
 
 }  // namespace glimmer

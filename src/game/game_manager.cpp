@@ -69,14 +69,17 @@ void GameManager::OnCreate() {
     } else {
       Localization::selectedLanguage = language;
     }
-    PanelMessages::TYPE = 0;
-    if (welcomeScreen) welcomeScreen->SetActive(true);
+    // Until the player closes it, the welcome comes back at every start.
+    store.SetInt(PanelMessages::kWelcomePendingKey, 1);
+    ShowWelcome();
     firstRun = 1;
     coins = 50;
     currentLevel = 1;
     errorCount = 0;
     adMobReward = 5;
     SaveSettings();
+  } else if (store.GetInt(PanelMessages::kWelcomePendingKey) == 1) {
+    ShowWelcome();  // closing it offers the sign-in
   } else if (GameServicesClient* services = GameServicesClient::Installed()) {
     if (!services->IsSignedIn()) services->SignIn();
   }
@@ -95,6 +98,11 @@ void GameManager::OnCreate() {
       diffButtonOriginalSizeDelta[k] = diffButtonRectTransform[k]->sizeDelta;
     }
   }
+}
+
+void GameManager::ShowWelcome() {
+  PanelMessages::TYPE = 0;
+  if (welcomeScreen) welcomeScreen->SetActive(true);
 }
 
 void GameManager::OnFirstFrame() {

@@ -324,6 +324,8 @@ class GameManager : public Component {
   // The found mask of the current level as stored.
   int StoredFoundMask() const;
 
+  // The welcome message (message kind 0).
+  void ShowWelcome();
   void ApplyMusicSwitch();
   void ApplyEffectsSwitch();
   void SetButtonSprite(Button* button, const char* path);

@@ -9,6 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/services/game_services_client.h"
+#include "platform/store/preference_store.h"
 #include "platform/text/utf8.h"
 #include "platform/ui/text_label.h"
 
@@ -100,6 +101,14 @@ void PanelMessages::OnDisable() {
 }
 
 void PanelMessages::ClosePanel() {
+  // Only the player's closing counts: a run that ends with the welcome open shows it again.
+  if (TYPE == 0) {
+    PreferenceStore& store = PreferenceStore::Instance();
+    if (store.GetInt(kWelcomePendingKey) != 0) {
+      store.DeleteKey(kWelcomePendingKey);
+      store.Save();
+    }
+  }
   Object().SetActive(false);
   if (GameServicesClient* services = GameServicesClient::Installed()) {
     if (!services->IsSignedIn()) services->SignIn();

@@ -25,6 +25,9 @@ class PanelMessages : public Component {
   std::vector<std::string> data;
   // 0 welcome, 1 book introduction, 2 download invitation.
   static inline int TYPE = 0;
+  // 1 from the first start until the player has closed the welcome message, which is shown again
+  // at every start meanwhile.
+  static constexpr const char* kWelcomePendingKey = "WelcomePending";
 
   void ClosePanel();
 

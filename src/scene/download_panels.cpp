@@ -11,8 +11,8 @@
 namespace glimmer {
 
 SceneObject& BuildDownloadQuestion(SceneObject& canvas, GameManager& game, Localization& localization) {
-  SceneObject& panel = kit::Panel(canvas, "downloadDialog", false);
-  // Shown over the book: the shade keeps the book visible and stops taps from reaching it.
+  // Shown over the book: the shade keeps the book visible; the modal panel stops taps from reaching it.
+  SceneObject& panel = kit::ModalPanel(canvas, "downloadDialog", false);
   kit::MakeImage(panel, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.45f};
   const MessageBox question = BuildMessageBox(panel, "downloadText");
   localization.downloadText = question.rightToLeftText;

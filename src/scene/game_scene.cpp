@@ -64,7 +64,7 @@ SceneObject& BuildQuestion(SceneObject& canvas, const std::string& name, const s
                            const std::string& questionIcon, std::function<void()> yes, std::function<void()> no,
                            GameManager& game, TextLabel** questionText, TextLabel** yesCaption,
                            TextLabel** noCaption) {
-  SceneObject& panel = kit::Panel(canvas, name, false, tag);
+  SceneObject& panel = kit::ModalPanel(canvas, name, false, tag);
   // The panel it replaces is hidden: the menu's picture stays behind the question, darkened.
   kit::Backdrop(panel, "background", "Sprites/UI/menuBackground");
   kit::MakeImage(panel, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.45f};
@@ -320,7 +320,9 @@ GameSceneControllers BuildGameScene(Scene& scene) {
                                        [&game] { game.NoConfirm(); }, game, &localization.startOverQuestionText,
                                        &localization.yesStartOverText, &localization.noStartOverText);
 
-  SceneObject& panelHint = kit::Panel(canvas, "panelHint", false);
+  // The completion panel belongs to the level screen: whatever hides or covers the level screen
+  // (the main menu, the thumbnail menu, a question) takes the papyrus and the character with it.
+  SceneObject& panelHint = kit::ModalPanel(panelGame, "panelHint", false);
   game.panelHint = &panelHint;
   BuildCompletionPanel(scene, game, panelHint);
   if (TypeWriter* writer = panelHint.GetComponent<TypeWriter>()) {
@@ -329,7 +331,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   }
 
   // Award popup.
-  SceneObject& award = kit::Panel(canvas, "achiAward", false);
+  SceneObject& award = kit::ModalPanel(canvas, "achiAward", false);
   game.achiAward = &award;
   SceneObject& awardBox = kit::Node(award, "popup", {0, 120}, {320, 220});
   kit::MakeImage(awardBox, "Sprites/UI/awardPopup");
@@ -342,15 +344,16 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   awardHelper.achiAudio = &awardAudio;
 
   // Message panels: their typed-out texts come with the localized messages.
-  game.welcomeScreen = &kit::Panel(canvas, "welcomeScreen", false);
+  game.welcomeScreen = &kit::ModalPanel(canvas, "welcomeScreen", false);
   const MessageBox welcome = BuildMessageBox(*game.welcomeScreen, "welcomeText");
   localization.welcomeText = welcome.rightToLeftText;
   localization.welcomeText1 = welcome.text;
   PanelMessages& messages = *welcome.messages;
   kit::MakeIconButton(*welcome.box, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
                       {180, 70}, [&messages] { messages.ClosePanel(); });
-  game.bookIntro = &kit::Panel(canvas, "bookIntro", false);
   game.downloadDialog = &BuildDownloadQuestion(canvas, game, localization);
+  // Still empty, so they must not take taps; each becomes a kit::ModalPanel when it gets its content.
+  game.bookIntro = &kit::Panel(canvas, "bookIntro", false);
   game.panelRateBox = &kit::Panel(canvas, "panelRateBox", false);
   game.panelRateBoxStart = &kit::Panel(canvas, "panelRateBoxStart", false);
 

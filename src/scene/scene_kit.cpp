@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture_element.h"
+#include "platform/ui/raycast_blocker.h"
 
 namespace glimmer::kit {
 
@@ -29,6 +30,12 @@ SceneObject& Panel(SceneObject& parent, const std::string& name, bool shown, con
   panel.Transform().Stretch();
   panel.SetActive(shown);
   if (!tag.empty()) panel.SetTag(tag);
+  return panel;
+}
+
+SceneObject& ModalPanel(SceneObject& parent, const std::string& name, bool shown, const std::string& tag) {
+  SceneObject& panel = Panel(parent, name, shown, tag);
+  panel.AddComponent<RaycastBlocker>();
   return panel;
 }
 

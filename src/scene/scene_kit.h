@@ -22,6 +22,8 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path);
 
 SceneObject& Node(SceneObject& parent, const std::string& name, Vector2 position = {}, Vector2 size = {100, 100});
 SceneObject& Panel(SceneObject& parent, const std::string& name, bool shown, const std::string& tag = "");
+// A panel that blocks taps to everything behind it while it is shown (dialogs, messages, pop-ups).
+SceneObject& ModalPanel(SceneObject& parent, const std::string& name, bool shown, const std::string& tag = "");
 // A child anchored to one edge of its parent: anchorY 1 the top, 0 the bottom, 0.5 the middle.
 SceneObject& Anchored(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 offset, Vector2 size);
 Image& MakeImage(SceneObject& parent, const std::string& name, const std::string& sprite, Vector2 position,

@@ -48,10 +48,10 @@ TEST_F(MessagesTest, TheCompletionPapyrusFiresFireworksForTwoSeconds) {
   game().welcomeScreen->SetActive(false);
   game().NextLevel();
   game().panelHint->SetActive(true);
-  SceneObject* fireworks = scene().Find("Canvas/panelHint/fireworks");
+  SceneObject* fireworks = scene().Find("Canvas/panelGame/panelHint/fireworks");
   ASSERT_NE(fireworks, nullptr);
   EXPECT_TRUE(fireworks->ActiveSelf());
-  EXPECT_FALSE(scene().Find("Canvas/panelHint/papyrus/textHint1")->ActiveSelf()) << "no per-level texts";
+  EXPECT_FALSE(scene().Find("Canvas/panelGame/panelHint/papyrus/textHint1")->ActiveSelf()) << "no per-level texts";
   for (int i = 0; i < 100; ++i) scene().Tick(1.0 / 60);
   EXPECT_TRUE(fireworks->ActiveSelf());
   for (int i = 0; i < 30; ++i) scene().Tick(1.0 / 60);

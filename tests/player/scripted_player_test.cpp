@@ -228,7 +228,7 @@ TEST_F(ScriptedPlayerTest, PlaysLevelsByTappingTheDifferences) {
   EXPECT_TRUE(game().panelHint->ActiveSelf());
 
   // On to level 2; the program ends in the middle of it.
-  Tap(scene_->Find("Canvas/panelHint/papyrus/nextLevel"));
+  Tap(scene_->Find("Canvas/panelGame/panelHint/papyrus/nextLevel"));
   WaitForLoad();
   EXPECT_EQ(store().GetInt("qx_dravensCurrentLevel"), 2);
   TapAt(DifferenceOnScreen(4, false));
@@ -260,7 +260,9 @@ TEST_F(ScriptedPlayerTest, TenCompletedLevelsPayTheFirstAwardExactlyOnce) {
     EXPECT_EQ(store().GetInt("qx_dravensS"), level);
     EXPECT_EQ(store().GetInt("Coins"), coinsAtStart + (level >= 10 ? 10 : 0));
     EXPECT_EQ(store().GetInt("AWARD1"), level >= 10 ? 1 : 0);
-    Tap(scene_->Find("Canvas/panelHint/papyrus/nextLevel"));
+    // The award pop-up holds the taps for its three seconds.
+    for (int i = 0; i < 240 && game().achiAward->ActiveSelf(); ++i) Frames(1);
+    Tap(scene_->Find("Canvas/panelGame/panelHint/papyrus/nextLevel"));
     WaitForLoad();
   }
   EXPECT_EQ(store().GetInt("ACHI"), 1);

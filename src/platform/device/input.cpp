@@ -41,6 +41,7 @@ bool Input::IsFingerInUse(int fingerId) {
 
 void Input::Update() {
   backPressed_ = pendingBackPresses_ > 0;
+  backTaken_ = false;
   if (backPressed_) --pendingBackPresses_;
 
   touches_.clear();
@@ -116,6 +117,7 @@ void Input::Reset() {
   touches_.clear();
   pendingBackPresses_ = 0;
   backPressed_ = false;
+  backTaken_ = false;
   acceleration_ = {0, 0, -1};
 }
 

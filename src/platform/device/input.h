@@ -24,6 +24,13 @@ class Input {
   static const std::vector<Touch>& touches() { return touches_; }
   // True in the frame the back key went down.
   static bool BackKeyPressed() { return backPressed_; }
+  // True once per press: the first caller in the frame the key went down takes it, so one press
+  // is answered by one receiver (see BackKeyHandler).
+  static bool TakeBackKey() {
+    if (!backPressed_ || backTaken_) return false;
+    backTaken_ = true;
+    return true;
+  }
   // In units of g; (0, 0, -1) lying flat, face up, when the device has no sensor.
   static Vector3 acceleration() { return acceleration_; }
 
@@ -63,6 +70,7 @@ class Input {
   static inline std::vector<Touch> touches_;
   static inline int pendingBackPresses_ = 0;
   static inline bool backPressed_ = false;
+  static inline bool backTaken_ = false;
   static inline Vector3 acceleration_{0, 0, -1};
 };
 

@@ -29,7 +29,8 @@ struct RaycastHit {
 // at or above it with an enabled Button or PointerClickHandler. The button is pressed at once
 // and released with "over the button" decided by where the finger lifts; a click handler is
 // called when the finger lifts over the same handler. A target with neither above it swallows
-// the tap.
+// the tap; a RaycastBlocker is such a target, which is how a modal panel keeps taps from the
+// panels behind it.
 class EventSystem {
  public:
   explicit EventSystem(Scene& scene) : scene_(scene) {}
