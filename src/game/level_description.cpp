@@ -76,6 +76,16 @@ std::optional<DifferenceLine> LevelDescription::ParseLine(std::string_view line,
     }
     *targets[i] = *value;
   }
+  // The rectangle must lie in the original picture's rows of the double picture (its patch then
+  // lies 350 rows lower, in the changed picture); anything else would reach outside the pictures.
+  const std::int64_t x = parsed.x, y = parsed.y, w = parsed.w, h = parsed.h;
+  if (x < 0 || w < 1 || x + w > kDoubleWidth || y < kOriginalTop || h < 1 || y + h > kOriginalTop + kOriginalHeight) {
+    if (error) {
+      *error = "the rectangle " + std::to_string(x) + ";" + std::to_string(y) + ";" + std::to_string(w) + ";" +
+               std::to_string(h) + " lies outside the original picture (columns 0 to 479, rows 25 to 374)";
+    }
+    return std::nullopt;
+  }
   return parsed;
 }
 

@@ -26,13 +26,20 @@ struct DifferenceLine {
 // separated by ";".
 class LevelDescription {
  public:
+  // The double picture's frame: 480 columns, the original picture in rows 25 to 374 from the top.
+  static constexpr int kDoubleWidth = 480;
+  static constexpr int kOriginalTop = 25;
+  static constexpr int kOriginalHeight = 350;
+
   // Every piece between carriage returns, empty ones included; a line feed is an ordinary character.
   static std::vector<std::string> SplitLines(std::string_view text);
   static std::vector<std::string> SplitFields(std::string_view line);
   // A 32-bit signed decimal with optional surrounding blanks and a leading sign; nullopt when
   // it is not a number or does not fit.
   static std::optional<std::int32_t> ParseInt(std::string_view field);
-  // Fields 1 and 3 to 6; nullopt (and a reason) when a field is missing or not a number.
+  // Fields 1 and 3 to 6; nullopt (and a reason) when a field is missing or not a number, or the
+  // rectangle does not lie inside the original picture: 0 <= x, x + w <= 480, 25 <= y,
+  // y + h <= 375, w >= 1 and h >= 1.
   static std::optional<DifferenceLine> ParseLine(std::string_view line, std::string* error = nullptr);
 };
 

@@ -46,6 +46,28 @@ TEST(LevelDescriptionTest, ABrokenLineIsReportedNotGuessed) {
   EXPECT_EQ(line->h, 20);
 }
 
+// The rectangle must lie in the original picture (its patch 350 rows lower): values near the
+// integer limits used to overflow in the set-up's row arithmetic.
+TEST(LevelDescriptionTest, RectanglesOutsideTheOriginalPictureAreRefused) {
+  struct Case {
+    const char* line;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"1;0;0;25;480;350", true}, Case{"1;0;479;374;1;1", true},
+                        Case{"1;0;-1;60;30;20", false}, Case{"1;0;451;60;30;20", false},
+                        Case{"1;0;40;24;30;20", false}, Case{"1;0;40;356;30;20", false},
+                        Case{"1;0;40;60;0;20", false}, Case{"1;0;40;60;30;0", false},
+                        Case{"1;0;2147483647;60;30;20", false}, Case{"1;0;40;60;2147483647;20", false},
+                        Case{"1;0;40;-2147483648;30;20", false}, Case{"1;0;40;60;30;2147483647", false},
+                        Case{"1;0;2147483600;60;2147483600;20", false}}) {
+    std::string error;
+    EXPECT_EQ(LevelDescription::ParseLine(c.line, &error).has_value(), c.accepted) << c.line;
+    if (!c.accepted) {
+      EXPECT_NE(error.find("outside the original picture"), std::string::npos) << error;
+    }
+  }
+}
+
 TEST(LevelDescriptionTest, RowsCountedFromTheTopBecomeBottomUpRows) {
   EXPECT_EQ(BottomUpRow(800, 0, 375), 425);
   EXPECT_EQ(BottomUpRow(800, 180, 375), 245);
