@@ -189,7 +189,12 @@ void PackageManager::LoadHints(const std::string& packageName, const std::string
 
 void PackageManager::LoadAsset(const std::string& imageName, Picture& toTexture) {
   {
-    std::shared_ptr<Picture> source = myPictureBundle ? myPictureBundle->LoadPicture(imageName) : nullptr;
+    // A level picture is 496 x 912 at most, a thumbnail 219 x 202: a bundle picture that declares
+    // more is refused before it is decoded (a small file can declare a picture of gigabytes).
+    std::optional<Picture::SizeLimit> largest;
+    if (toTexture.Width() == 480) largest = Picture::SizeLimit{496, 912};
+    if (toTexture.Width() == 182) largest = Picture::SizeLimit{219, 202};
+    std::shared_ptr<Picture> source = myPictureBundle ? myPictureBundle->LoadPicture(imageName, largest) : nullptr;
     if (source) {
       if (toTexture.Width() == 480) {
         toTexture.CopyBlockFrom(*source, 16, 112, 480, 800, 0, 0);

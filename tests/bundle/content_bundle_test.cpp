@@ -305,5 +305,26 @@ TEST_F(ContentBundleTest, APictureThatDoesNotDecodeLoadsAsNothing) {
   EXPECT_EQ(bundle->LoadPicture("1"), nullptr);
 }
 
+// A small file may declare a huge picture: the use's largest size is checked from the header,
+// before anything is decoded (a 16384 x 16384 level picture once cost 768 MiB).
+TEST_F(ContentBundleTest, APictureLargerThanItsUseAllowsIsRefusedBeforeDecoding) {
+  BundleWriter writer;
+  writer.AddPicture("7", PngBytes(Picture(2000, 4000, PixelFormat::RGB24)));
+  writer.AddPicture("8", PngBytes(Pattern(496, 912, PixelFormat::RGB24, 3)));
+  std::string error;
+  ASSERT_TRUE(writer.Write(Path("b"), &error)) << error;
+  auto bundle = ContentBundle::Open(Path("b"), &error);
+  ASSERT_NE(bundle, nullptr) << error;
+  const Picture::SizeLimit level{496, 912};
+  const long before = Picture::LiveCount();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(bundle->LoadPicture("7", level), nullptr);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("declares 2000 x 4000 pixels, more than the 496 x 912"), std::string::npos) << log;
+  EXPECT_EQ(Picture::LiveCount(), before) << "the picture was decoded anyway";
+  EXPECT_NE(bundle->LoadPicture("8", level), nullptr) << "the largest allowed size is refused";
+  EXPECT_EQ(bundle->LoadPicture("8", Picture::SizeLimit{495, 912}), nullptr);
+}
+
 }  // namespace
 }  // namespace glimmer::testing

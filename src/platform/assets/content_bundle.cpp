@@ -194,17 +194,24 @@ std::optional<std::vector<std::uint8_t>> ContentBundle::ReadEntry(const Asset& a
   return bytes;
 }
 
-std::shared_ptr<Picture> ContentBundle::LoadPicture(std::string_view name) {
+std::shared_ptr<Picture> ContentBundle::LoadPicture(std::string_view name, std::optional<Picture::SizeLimit> largest) {
   const Asset* asset = Find(pictures_, name);
   if (asset == nullptr) return nullptr;
-  if (const auto kept = kept_.find(name); kept != kept_.end()) return kept->second;
+  if (const auto kept = kept_.find(name); kept != kept_.end()) {
+    if (largest && (kept->second->Width() > largest->width || kept->second->Height() > largest->height)) {
+      Log::Warning("content bundle: picture ", name, " is ", kept->second->Width(), " x ", kept->second->Height(),
+                   " pixels, more than the ", largest->width, " x ", largest->height, " its use allows");
+      return nullptr;
+    }
+    return kept->second;
+  }
   const auto bytes = ReadEntry(*asset);
   if (!bytes) {
     Log::Warning("content bundle: picture ", name, " cannot be read");
     return nullptr;
   }
   std::string reason;
-  std::optional<Picture> decoded = Picture::DecodePng(*bytes, &reason);
+  std::optional<Picture> decoded = Picture::DecodePng(*bytes, &reason, largest);
   if (!decoded) {
     Log::Warning("content bundle: picture ", name, " does not decode: ", reason);
     return nullptr;

@@ -49,7 +49,9 @@ class ContentBundle {
 
   // The decoded picture. The bundle keeps the picture it loaded and hands out the same one while
   // it keeps it. nullptr if there is no such picture, it does not decode or the bundle is closed.
-  std::shared_ptr<Picture> LoadPicture(std::string_view name);
+  // With `largest`, a picture declaring more pixels is refused (with a log line) before decoding.
+  std::shared_ptr<Picture> LoadPicture(std::string_view name,
+                                       std::optional<Picture::SizeLimit> largest = std::nullopt);
   // The undecoded bytes of a picture, for decoding elsewhere. Unlike the rest, safe to call from
   // any thread while the bundle object lives (a worker decoding ahead); nullopt once unloaded.
   std::optional<std::vector<std::uint8_t>> ReadPictureBytes(std::string_view name) const;

@@ -82,8 +82,16 @@ class Picture {
   // Any PNG (palette, grey, 16-bit, interlaced, with or without transparency) becomes RGBA32 if it
   // has alpha or a transparent colour, RGB24 otherwise. Truncated or corrupt data, or a size
   // beyond kMaxDecodedSide, gives nullopt and the reason in `error`.
+  //
+  // With `largest`, a picture that declares more columns or rows than it allows is refused from
+  // its header, before anything is decoded: what the picture's use can hold, not just what fits.
+  struct SizeLimit {
+    int width;
+    int height;
+  };
   static std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes,
-                                          std::string* error = nullptr);
+                                          std::string* error = nullptr,
+                                          std::optional<SizeLimit> largest = std::nullopt);
   static std::optional<Picture> LoadPngFile(const std::filesystem::path& path,
                                             std::string* error = nullptr);
   // Writes through a temporary file and a rename, so a crash never leaves half a picture.

@@ -132,7 +132,8 @@ void SetError(std::string* error, std::string text) {
 
 }  // namespace
 
-std::optional<Picture> Picture::DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<Picture> Picture::DecodePng(std::span<const std::uint8_t> bytes, std::string* error,
+                                          std::optional<SizeLimit> largest) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
     SetError(error, bytes.size() < 8 ? "not a PNG: too short" : "not a PNG: bad signature");
     return std::nullopt;
@@ -159,6 +160,11 @@ std::optional<Picture> Picture::DecodePng(std::span<const std::uint8_t> bytes, s
   PngHeader header;
   if (!ReadHeader(png, info, &header)) {
     SetError(error, std::string("bad PNG header: ") + state.error);
+  } else if (largest && (header.width > static_cast<png_uint_32>(std::max(largest->width, 0)) ||
+                         header.height > static_cast<png_uint_32>(std::max(largest->height, 0)))) {
+    SetError(error, "declares " + std::to_string(header.width) + " x " + std::to_string(header.height) +
+                        " pixels, more than the " + std::to_string(largest->width) + " x " +
+                        std::to_string(largest->height) + " its use allows");
   } else if (header.bit_depth != 8 || (header.channels != 3 && header.channels != 4) ||
              header.row_bytes != static_cast<std::size_t>(header.width) * header.channels) {
     SetError(error, "unsupported PNG layout");
