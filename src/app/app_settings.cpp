@@ -5,7 +5,12 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <memory>
+#include <set>
 #include <sstream>
+#include <vector>
+
+#include "app/text_checks.h"
 
 namespace glimmer {
 
@@ -21,8 +26,47 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// An http or https address with something after the scheme; "" when it is one, else the reason.
+// A settings file is a few hundred bytes; a larger one is a mistake or an attack on memory.
+constexpr std::uintmax_t kMaxSettingsFileBytes = 1 << 20;
+
+// A host name of dot-separated labels of letters, digits and "-", or a bracketed IPv6 address,
+// with an optional port; "" when it is one, else the reason.
+std::string HostProblem(std::string_view authority) {
+  std::string_view host = authority, port;
+  if (!authority.empty() && authority.front() == '[') {
+    const std::size_t close = authority.find(']');
+    if (close == std::string_view::npos || close == 1) return "has a broken IPv6 host";
+    const std::string_view inside = authority.substr(1, close - 1);
+    if (inside.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos) return "has a broken IPv6 host";
+    host = {};
+    const std::string_view after = authority.substr(close + 1);
+    if (!after.empty() && after.front() != ':') return "has a broken IPv6 host";
+    if (!after.empty()) port = after.substr(1);
+    if (after.size() == 1) return "has an empty port";
+  } else if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+    if (port.empty()) return "has an empty port";
+  }
+  if (!port.empty()) {
+    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos) return "has a bad port";
+    const int number = std::stoi(std::string(port));
+    if (number < 1 || number > 65535) return "has a port outside 1 to 65535";
+  }
+  if (authority.front() == '[') return "";
+  if (host.empty()) return "has no host";
+  if (host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") != std::string_view::npos) {
+    return "has a host with characters a host name cannot hold";
+  }
+  if (host.front() == '.' || host.back() == '.' || host.find("..") != std::string_view::npos) {
+    return "has a host with an empty name part";
+  }
+  return "";
+}
+
+// An http or https address with a host; "" when it is one, else the reason.
 std::string AddressProblem(std::string_view address) {
+  if (HasControlCharacter(address)) return "contains a control character";
   std::string_view rest;
   if (StartsWith(address, "https://")) {
     rest = address.substr(8);
@@ -31,10 +75,33 @@ std::string AddressProblem(std::string_view address) {
   } else {
     return "is not an http or https address";
   }
-  if (rest.empty() || rest.front() == '/') return "has no host";
-  if (rest.find_first_of(" \t\r\n") != std::string_view::npos) return "contains white space";
-  return "";
+  if (rest.find_first_of(" \t") != std::string_view::npos) return "contains white space";
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (authority.empty()) return "has no host";
+  return HostProblem(authority);
 }
+
+// Keys met so far in each JSON object being read; a key met twice in one object is refused,
+// where the parser alone would keep the last one without a word.
+class DuplicateKeyFinder {
+ public:
+  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) {
+      open_.emplace_back();
+    } else if (event == json::parse_event_t::object_end) {
+      if (!open_.empty()) open_.pop_back();
+    } else if (event == json::parse_event_t::key && !open_.empty() && duplicate_.empty()) {
+      const std::string key = parsed.get<std::string>();
+      if (!open_.back().insert(key).second) duplicate_ = key;
+    }
+    return true;
+  }
+  const std::string& Duplicate() const { return duplicate_; }
+
+ private:
+  std::vector<std::set<std::string>> open_;
+  std::string duplicate_;
+};
 
 class SettingsReader {
  public:
@@ -138,6 +205,7 @@ class SettingsReader {
     std::string text;
     if (!ReadString("dataDirectory", value, text)) return false;
     if (text.empty()) return Fail("\"dataDirectory\" must not be empty");
+    if (HasControlCharacter(text)) return Fail("\"dataDirectory\" contains a control character");
     std::filesystem::path directory(text);
     if (directory.is_relative()) directory = baseDirectory_ / directory;
     settings_.dataDirectory = directory.lexically_normal();
@@ -217,10 +285,17 @@ std::array<std::string, AppSettings::kAchievementCount> AppSettings::DefaultAchi
 std::optional<AppSettings> AppSettings::FromJson(std::string_view text, const std::filesystem::path& baseDirectory,
                                                  std::string& error) {
   json document;
+  auto duplicates = std::make_shared<DuplicateKeyFinder>();
   try {
-    document = json::parse(text);
+    document = json::parse(text, [duplicates](int depth, json::parse_event_t event, json& parsed) {
+      return (*duplicates)(depth, event, parsed);
+    });
   } catch (const json::exception& e) {
     error = WithoutExceptionId(e.what());
+    return std::nullopt;
+  }
+  if (!duplicates->Duplicate().empty()) {
+    error = "the setting \"" + duplicates->Duplicate() + "\" is given twice";
     return std::nullopt;
   }
   AppSettings settings;
@@ -234,6 +309,10 @@ std::optional<AppSettings> AppSettings::Load(const std::filesystem::path& file, 
   if (!std::filesystem::is_regular_file(file, ec)) {
     error = "settings file " + file.string() + ": " +
             (std::filesystem::exists(file, ec) ? "is not a regular file" : "no such file");
+    return std::nullopt;
+  }
+  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxSettingsFileBytes) {
+    error = "settings file " + file.string() + ": larger than " + std::to_string(kMaxSettingsFileBytes) + " bytes";
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/text_checks.h"
+
 #include "platform/device/device_language.h"
 #include "platform/device/device_profile.h"
 
@@ -42,6 +44,10 @@ std::optional<CommandLineOptions> ParseCommandLine(const std::vector<std::string
       if (!value(text)) return false;
       if (text.empty()) {
         error = "option " + argument + " needs " + what;
+        return false;
+      }
+      if (HasControlCharacter(text)) {
+        error = "option " + argument + ": the name contains a control character";
         return false;
       }
       out = text;

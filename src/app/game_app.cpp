@@ -1,9 +1,13 @@
 #include "app/game_app.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -86,6 +90,23 @@ std::unique_ptr<SdlRuntime> OpenRuntime(RuntimeOptions options) {
   return runtime;
 }
 
+// Screenshots are written through a file beside the target and a rename; "" when that can be done
+// at `file`, else the reason. Asked before the run, so that a long run is not wasted on a bad path.
+std::string ScreenshotProblem(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return "is a folder";
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return "cannot be written: " + ec.message();
+  std::filesystem::path probe = file;
+  probe += ".probe-" + std::to_string(::getpid());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return std::string("cannot be written: ") + std::strerror(errno);
+  ::close(fd);
+  std::filesystem::remove(probe, ec);
+  return "";
+}
+
 // The data directory for this copy alone. Without any lock (a read-only directory) the game still
 // runs, since its store cannot save there either; a lock held by another copy ends this one.
 std::optional<DataDirectoryLock> ClaimDataDirectory(const std::filesystem::path& dataDir, bool& anotherCopy) {
@@ -126,6 +147,20 @@ std::optional<GameApp> GameApp::Configure(const CommandLineOptions& options, std
     std::string reason;
     if (!app.script_->FitsScreen(app.settings_.device.width, app.settings_.device.height, reason)) {
       error = app.script_->Name() + " " + reason;
+      return std::nullopt;
+    }
+    for (const ScriptCommand& command : app.script_->Commands()) {
+      if (command.kind != ScriptCommand::Kind::Screenshot) continue;
+      if (const std::string problem = ScreenshotProblem(command.file); !problem.empty()) {
+        error = app.script_->Name() + " line " + std::to_string(command.line) + ": screenshot " +
+                command.file.string() + " " + problem;
+        return std::nullopt;
+      }
+    }
+  }
+  if (options.screenshot) {
+    if (const std::string problem = ScreenshotProblem(*options.screenshot); !problem.empty()) {
+      error = "option --screenshot: " + options.screenshot->string() + " " + problem;
       return std::nullopt;
     }
   }

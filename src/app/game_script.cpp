@@ -229,6 +229,10 @@ std::optional<GameScript> GameScript::Load(const std::filesystem::path& file, st
     error = "script " + file.string() + ": " + (std::filesystem::exists(file, ec) ? "is not a regular file" : "no such file");
     return std::nullopt;
   }
+  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes) {
+    error = "script " + file.string() + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
@@ -251,7 +255,8 @@ bool GameScript::FitsScreen(int width, int height, std::string& error) const {
     const bool hasPoint = command.kind == ScriptCommand::Kind::TapPoint ||
                           command.kind == ScriptCommand::Kind::FingerDown ||
                           command.kind == ScriptCommand::Kind::FingerMove;
-    if (hasPoint && (command.point.x > width || command.point.y > height)) {
+    // Pixels run from 0 to width - 1: a point at the width itself is already off the screen.
+    if (hasPoint && (command.point.x >= width || command.point.y >= height)) {
       std::ostringstream message;
       message << "line " << command.line << ": " << command.point.x << " " << command.point.y << " lies outside the "
               << width << " x " << height << " screen";

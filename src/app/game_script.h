@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ struct ScriptCommand {
 class GameScript {
  public:
   static constexpr int kMaxFinger = 31;
+  // A whole session of every level is a few hundred kilobytes; parsing costs some fifty times the
+  // text's size in memory.
+  static constexpr std::uintmax_t kMaxFileBytes = 2u << 20;
 
   // Nullopt on the first bad line, with "line N: reason" in `error`.
   static std::optional<GameScript> Parse(std::string_view text, std::string& error);

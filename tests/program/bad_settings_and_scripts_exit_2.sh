@@ -39,7 +39,14 @@ done <<'CASES'
 {"deepLinkBaseAddress": "https://glimmerdown.example/"}|must not end in "/"
 {"storeWebAddress": "https://glimmerdown.example/apps"}|"storeWebAddress"
 {"dataDirectory": 7}|"dataDirectory" must be a string
+{"dataDirectory": "/tmp/a\u0000b"}|"dataDirectory" contains a control character
+{"moreGamesAddress": "https://a\u0007.example/games"}|contains a control character
+{"packageServerBaseAddress": "http://../"}|has a host with an empty name part
+{"packageServerBaseAddress": "http://host:99999/"}|has a port outside 1 to 65535
+{"adUnitId": "a", "leaderboardId": "b", "adUnitId": "c"}|the setting "adUnitId" is given twice
 CASES
+{ printf '{"adUnitId": "a"'; head -c 2000000 /dev/zero | tr '\0' ' '; printf '}'; } > "$work/settings.json"
+refuse "a settings file of 2 MB" settings.json "larger than 1048576 bytes" --settings "$work/settings.json"
 
 # Scripts: the script, then what the message must say. Every script is wrong on its last line
 # only, so a parser that ran the lines before it would start the game.
@@ -62,5 +69,12 @@ expect-active @Canvas/panelGame yes|line 1: expect-active needs true or false
 expect-active Canvas/panelGame true|line 1: "Canvas/panelGame" is not an object path
 expect-pref Coins|line 1: expect-pref takes 2 arguments
 quit now|line 1: quit takes 0 arguments
+tap 1080 100|line 1: 1080 100 lies outside the 1080 x 1920 screen
+down 0 10 1920|line 1: 10 1920 lies outside the 1080 x 1920 screen
+screenshot /dev/null/shot.png|line 1: screenshot /dev/null/shot.png cannot be written
 CASES
+yes 'wait 1f' | head -c 3000000 > "$work/play.txt"
+refuse "a script of 3 MB" play.txt "larger than 2097152 bytes" --script "$work/play.txt"
+printf 'wait 1f\n' > "$work/play.txt"
+refuse "a screenshot that cannot be written" /dev/null/shot.png "cannot be written" --script "$work/play.txt" --screenshot /dev/null/shot.png
 echo "bad settings and scripts refused"

@@ -79,11 +79,17 @@ TEST(GameScriptTest, AFingerMayGoDownAgainAfterItCameUp) {
 
 TEST(GameScriptTest, PointsAreCheckedAgainstTheScreen) {
   std::string error;
-  const auto corner = GameScript::Parse("tap 1080 2340\n", error);
+  // Pixels run from 0 to width - 1: the last pixel is on the screen, one further is not.
+  const auto corner = GameScript::Parse("tap 1079 2339\n", error);
   ASSERT_TRUE(corner) << error;
   EXPECT_TRUE(corner->FitsScreen(1080, 2340, error)) << "the far corner is still on the screen";
   EXPECT_FALSE(corner->FitsScreen(1080, 1920, error));
-  EXPECT_EQ(error, "line 1: 1080 2340 lies outside the 1080 x 1920 screen");
+  EXPECT_EQ(error, "line 1: 1079 2339 lies outside the 1080 x 1920 screen");
+  for (const char* outside : {"tap 1080 100\n", "tap 100 2340\n"}) {
+    const auto edge = GameScript::Parse(outside, error);
+    ASSERT_TRUE(edge) << error;
+    EXPECT_FALSE(edge->FitsScreen(1080, 2340, error)) << outside;
+  }
 
   const auto moved = GameScript::Parse("down 1 10 10\nmove 1 1081 10\n", error);
   ASSERT_TRUE(moved) << error;
