@@ -63,7 +63,8 @@ void GameManager::PrefetchNeighbourLevels() {
           {PrefetchKey(package, level), PicturePrefetch::Source::File(PackagedResources::Instance().Root() / (name + ".png"))});
     } else if (pManager && pManager->myPictureBundle) {
       requests.push_back(
-          {PrefetchKey(package, level), PicturePrefetch::Source::FromBundle(pManager->myPictureBundle, name)});
+          {PrefetchKey(package, level), PicturePrefetch::Source::FromBundle(pManager->myPictureBundle, name,
+                                                                          PackageManager::kLargestLevelPicture)});
     }
   }
   levelPictures_->Prefetch(std::move(requests));

@@ -189,11 +189,9 @@ void PackageManager::LoadHints(const std::string& packageName, const std::string
 
 void PackageManager::LoadAsset(const std::string& imageName, Picture& toTexture) {
   {
-    // A level picture is 496 x 912 at most, a thumbnail 219 x 202: a bundle picture that declares
-    // more is refused before it is decoded (a small file can declare a picture of gigabytes).
     std::optional<Picture::SizeLimit> largest;
-    if (toTexture.Width() == 480) largest = Picture::SizeLimit{496, 912};
-    if (toTexture.Width() == 182) largest = Picture::SizeLimit{219, 202};
+    if (toTexture.Width() == 480) largest = kLargestLevelPicture;
+    if (toTexture.Width() == 182) largest = kLargestThumbnail;
     std::shared_ptr<Picture> source = myPictureBundle ? myPictureBundle->LoadPicture(imageName, largest) : nullptr;
     if (source) {
       if (toTexture.Width() == 480) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/graphics/picture.h"
 
 namespace glimmer {
 
@@ -69,6 +70,10 @@ class PackageManager : public Component {
   void LoadHints(const std::string& packageName, const std::string& languageCode);
   // Copies the double picture (480 wide) or the thumbnail (182 wide) block of a bundle picture.
   void LoadAsset(const std::string& imageName, Picture& toTexture);
+  // The largest bundle pictures their use can hold; a picture declaring more is never decoded
+  // (a small file can declare a picture of gigabytes).
+  static constexpr Picture::SizeLimit kLargestLevelPicture{496, 912};
+  static constexpr Picture::SizeLimit kLargestThumbnail{219, 202};
 
  private:
   Routine OpenPictureBundle(std::string path);

@@ -16,7 +16,7 @@ void PicturePrefetch::Decode(Job& job, const Source& source) {
   std::optional<Picture> decoded;
   if (source.bundle) {
     if (auto bytes = source.bundle->ReadPictureBytes(source.bundlePicture)) {
-      decoded = Picture::DecodePng(*bytes, &error);
+      decoded = Picture::DecodePng(*bytes, &error, source.largest);
     } else {
       error = "not in the bundle, or the bundle was closed";
     }

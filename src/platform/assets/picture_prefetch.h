@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,13 @@ class PicturePrefetch {
     std::filesystem::path file;
     std::shared_ptr<const ContentBundle> bundle;
     std::string bundlePicture;
+    // A bundle picture declaring more pixels than this is not decoded (see Picture::DecodePng).
+    std::optional<Picture::SizeLimit> largest;
 
-    static Source File(std::filesystem::path path) { return {std::move(path), nullptr, {}}; }
-    static Source FromBundle(std::shared_ptr<const ContentBundle> bundle, std::string picture) {
-      return {{}, std::move(bundle), std::move(picture)};
+    static Source File(std::filesystem::path path) { return {std::move(path), nullptr, {}, std::nullopt}; }
+    static Source FromBundle(std::shared_ptr<const ContentBundle> bundle, std::string picture,
+                             std::optional<Picture::SizeLimit> largest = std::nullopt) {
+      return {{}, std::move(bundle), std::move(picture), largest};
     }
   };
   struct Request {
