@@ -104,5 +104,23 @@ TEST_F(PackageServerTest, ServesFilesWithTheirLengthAndNothingElse) {
   EXPECT_EQ(ReadAll(root_ / "asset_bundles/android/qx_corvils/qx_corvils"), bundle_);
 }
 
+// A port that is not a whole number in range is refused with status 2 and a line, before anything
+// listens ("abc" once aborted with an uncaught exception, 70000 listened on 4464).
+TEST(PackageServerOptionsTest, BadPortsAreRefused) {
+  for (const char* port : {"abc", "70000", "-1", "80x", "", "99999999999"}) {
+    SCOPED_TRACE(std::string("--port \"") + port + "\"");
+    const std::string command = std::string(GLIMMER_PACKAGE_SERVER) + " --root /tmp --port '" + port + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    EXPECT_NE(output.find("--port needs a number from 0 to 65535"), std::string::npos) << output;
+  }
+}
+
 }  // namespace
 }  // namespace glimmer::testing

@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -22,12 +23,23 @@ int main(int argc, char** argv) {
   std::string certificate;
   std::string key;
   std::vector<std::pair<std::string, glimmer::content::ServerFault>> faults;
+  if (argc % 2 == 0) {
+    std::fprintf(stderr, "package_server: option %s needs a value\n", argv[argc - 1]);
+    return 2;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const std::string value = argv[i + 1];
     if (flag == "--root") root = value;
     else if (flag == "--host") host = value;
-    else if (flag == "--port") port = std::atoi(value.c_str());
+    else if (flag == "--port") {
+      // The whole value, in range: "abc" is no port 0 and 70000 no port 4464.
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
+      if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
+        std::fprintf(stderr, "package_server: --port needs a number from 0 to 65535, not \"%s\"\n", value.c_str());
+        return 2;
+      }
+    }
     else if (flag == "--tls-cert") certificate = value;
     else if (flag == "--tls-key") key = value;
     else if (flag == "--fault") {
