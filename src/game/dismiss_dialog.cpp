@@ -81,7 +81,8 @@ bool DismissDialog::HandleBackKey() {
     return true;
   }
   if (tag == "PanelOptions" && !Shown(g->bookIntro) && !Shown(g->downloadDialog)) {
-    return false;  // leaving the book belongs to the book's navigation
+    g->BackFromSettings();
+    return true;
   }
   if (Shown(g->downloadDialog)) {
     g->DownloadNo();

@@ -281,6 +281,7 @@ class GameManager : public Component {
   void StartOver();
   void NoConfirm();
   void Settings(int from);
+  void BackFromSettings();
   void ShowPanelFlags();
   void BackFromPanelFlags();
   void ShowMenuThumbs();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/game_manager.h"
+#include "book/book_position.h"
 #include "packages/package_manager.h"
 #include "packages/package_names.h"
 #include "platform/core/app_paths.h"
@@ -28,6 +29,7 @@ void GameManager::ShowPanelDownload(int forPack) {
   // 1.
   forPackage = forPack;
   // 2.
+  if (!BookPosition::BOOK_BUTTONS_READY) return;
   if (forPack < 0 || forPack > 3) return;
   if (forPack == PackageManager::ACTIVE_PACKAGE) return;
   if (PreferenceStore::Instance().GetInt(PackageNames::PackageSolvedKey(PackageManager::packages[forPack])) != 0) {

@@ -1,5 +1,6 @@
 // Showing and hiding panels, and routing deep links to them.
 #include "game/game_manager.h"
+#include "book/panel_settings_controller.h"
 #include "game/sound_manager.h"
 #include "packages/menu_thumbs.h"
 #include "platform/core/scene_object.h"
@@ -128,6 +129,19 @@ void GameManager::Settings(int from) {
   ShowPanelSettings(true);
 }
 
+void GameManager::BackFromSettings() {
+  // Leaving in the middle of a page turn would strand the leaf in the air.
+  if (!PanelSettingsController::pageTurnEnd) return;
+  PlaySound(SoundManager::SOUND_BACK_BUTTON);
+  if (settingsFrom == 1) {
+    NextLevel();
+  } else if (settingsFrom == 0) {
+    SetStartImage(currentLevel);
+    ShowPanelMain(true);
+  }
+  ShowPanelSettings(false);
+}
+
 void GameManager::ShowPanelFlags() {
   PlaySound(SoundManager::SOUND_BUTTON_SELECTION);
   Show(panelFlags, true);
@@ -140,9 +154,8 @@ void GameManager::BackFromPanelFlags() {
   ShowPanelMain(true);
 }
 
-// Refusing it while the book turns a page waits for the book's controller, which is not in
-// the scene yet.
 void GameManager::ShowMenuThumbs() {
+  if (!PanelSettingsController::pageTurnEnd) return;
   PlaySound(SoundManager::SOUND_BUTTON_SELECTION);
   ready = false;
   if (menuThumbs) {

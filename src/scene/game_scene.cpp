@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "book/fill_book_page.h"
 #include "game/achi_award_helper.h"
 #include "game/dismiss_dialog.h"
 #include "game/game_manager.h"
@@ -32,6 +31,7 @@
 #include "presentation/panel_shop_unloader.h"
 #include "presentation/panel_messages.h"
 #include "presentation/type_writer.h"
+#include "scene/book_panel.h"
 #include "scene/download_panels.h"
 #include "scene/flags_panel.h"
 #include "scene/level_screen.h"
@@ -100,6 +100,8 @@ void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& p
 
   kit::MakeIconButton(panelMain, "playButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/play", {0, -160},
                       {260, 96}, [&game] { game.Play(); });
+  kit::MakeButton(panelMain, "bookButton", "Sprites/UI/Buttons/book", {186, -160}, {84, 84},
+                  [&game] { game.Settings(0); });
   SceneObject& row = kit::Node(panelMain, "menuButtons", {0, -290}, {460, 90});
   game.soundButton = &kit::MakeButton(row, "soundButton", "Sprites/settingsSoundOn", {-180, 0}, {76, 76},
                                       [&game] { game.SoundOnOff(1); });
@@ -239,9 +241,6 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.girlMaterial = material;
   packageManager.girlMaterial = material;
 
-  SceneObject& bookObject = scene.CreateObject("Book");
-  packageManager.fbPage = &bookObject.AddComponent<FillBookPage>();
-
   // Panels, back to front.
   // The main menu draws over the level screen: going back to the menu leaves the level screen
   // shown behind it.
@@ -352,8 +351,9 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   kit::MakeIconButton(*welcome.box, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
                       {180, 70}, [&messages] { messages.ClosePanel(); });
   game.downloadDialog = &BuildDownloadQuestion(canvas, game, localization);
+  game.bookIntro = &kit::ModalPanel(canvas, "bookIntro", false);
+  BuildBookPanel(scene, game, packageManager, soundManager, *game.panelSettings, *game.bookIntro);
   // Still empty, so they must not take taps; each becomes a kit::ModalPanel when it gets its content.
-  game.bookIntro = &kit::Panel(canvas, "bookIntro", false);
   game.panelRateBox = &kit::Panel(canvas, "panelRateBox", false);
   game.panelRateBoxStart = &kit::Panel(canvas, "panelRateBoxStart", false);
 

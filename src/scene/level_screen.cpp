@@ -276,6 +276,7 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
   game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {120, 0}, {40, 40},
                                       [&game] { game.Shop(4); });
   game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {162, 0}, {44, 40}, 24, Color::FromBytes(255, 248, 230));
+  kit::MakeButton(top, "bookButton", "Sprites/UI/Buttons/book", {212, 0}, {56, 56}, [&game] { game.Settings(1); });
 
   // The bottom bar fits into the rows below the changed picture, shrunk if it must.
   const float roomBelow = 77.5f * layout.height / 350.0f / canvasScale - kBarMargin;

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "book/book_position.h"
 #include "book/fill_book_page.h"
+#include "book/panel_settings_controller.h"
 #include "game/game_manager.h"
 #include "localization/localization.h"
 #include "packages/package_manager.h"
@@ -35,6 +37,9 @@ inline void ResetGameStatics() {
   Localization::gamenames.clear();
   Localization::data.clear();
   FillBookPage::ACHI = 0;
+  BookPosition::RUNNED_ONCE = false;
+  BookPosition::BOOK_BUTTONS_READY = false;
+  PanelSettingsController::pageTurnEnd = true;
   PanelMessages::TYPE = -1;
   PanelMessages::TypeWriterEnabled = true;
   PanelMessages::message.clear();

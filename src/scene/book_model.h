@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "book/page_data.h"
+#include "platform/core/math_types.h"
+
+namespace glimmer {
+
+class Scene;
+class SceneObject;
+class Volumina;
+
+// The book as the book panel uses it.
+struct BookModel {
+  Volumina* book = nullptr;
+  SceneObject* bookObject = nullptr;
+  // What draws the book; shown and hidden with the panel.
+  SceneObject* cameraObject = nullptr;
+  // Where the right page of an open spread lies, in the local units of the builder's parent.
+  Rect rightPage;
+  Rect leftPage;
+};
+
+// Builds the book under `parent`: the book component with its animated model, standins and leaf
+// pool, the given first page entries (the levels' pages are added by the book itself), and the
+// view that draws the spread.
+BookModel BuildBookModel(Scene& scene, SceneObject& parent, std::vector<PageData> firstPages);
+
+}  // namespace glimmer

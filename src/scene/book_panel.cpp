@@ -1,0 +1,290 @@
+#include "scene/book_panel.h"
+
+#include <memory>
+#include <string>
+
+#include "book/book_intro.h"
+#include "book/book_position.h"
+#include "book/fill_book_page.h"
+#include "book/panel_settings_controller.h"
+#include "book/volumina.h"
+#include "game/dismiss_dialog.h"
+#include "game/game_manager.h"
+#include "game/sound_manager.h"
+#include "packages/package_manager.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_data.h"
+#include "platform/assets/packaged_resources.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/material.h"
+#include "platform/ui/text_label.h"
+#include "presentation/panel_messages.h"
+#include "scene/book_model.h"
+#include "scene/message_box.h"
+#include "scene/scene_kit.h"
+
+namespace glimmer {
+
+namespace {
+
+std::shared_ptr<Picture> Load(const std::string& name) {
+  return PackagedResources::Instance().LoadPicture("Sprites/Book/" + name);
+}
+
+// A page picture the game draws into: its own RGB copy of the clean page.
+std::shared_ptr<Picture> WritableCopy(const std::shared_ptr<Picture>& clean) {
+  if (!clean) return std::make_shared<Picture>(206, 256, PixelFormat::RGB24);
+  auto copy = std::make_shared<Picture>(clean->Width(), clean->Height(), PixelFormat::RGB24);
+  copy->CopyBlockFrom(*clean, 0, 0, clean->Width(), clean->Height(), 0, 0);
+  copy->Apply();
+  return copy;
+}
+
+std::shared_ptr<Material> MaterialOf(std::shared_ptr<Picture> picture, const std::string& name) {
+  auto material = std::make_shared<Material>();
+  material->mainTexture = std::move(picture);
+  material->name = name;
+  return material;
+}
+
+void LoadPageArt(FillBookPage& fill) {
+  // Package order 3, 1, 2, 0 in the field names; the pictures are named by theme word.
+  fill.ambrelsOn = Load("ambrelsOn");
+  fill.bexonsOn = Load("bexonsOn");
+  fill.corvilsOn = Load("corvilsOn");
+  fill.dravensOn = Load("dravensOn");
+  fill.ambrelsIconSepia = Load("ambrelsIconSepia");
+  fill.bexonsIconSepia = Load("bexonsIconSepia");
+  fill.corvilsIconSepia = Load("corvilsIconSepia");
+  fill.dravensIconSepia = Load("dravensIconSepia");
+  fill.ambrelsIconColor = Load("ambrelsIconColor");
+  fill.bexonsIconColor = Load("bexonsIconColor");
+  fill.corvilsIconColor = Load("corvilsIconColor");
+  fill.dravensIconColor = Load("dravensIconColor");
+  fill.ambrelsIconCompleted = Load("ambrelsIconCompleted");
+  fill.bexonsIconCompleted = Load("bexonsIconCompleted");
+  fill.corvilsIconCompleted = Load("corvilsIconCompleted");
+  fill.dravensIconCompleted = Load("dravensIconCompleted");
+  fill.ambrelsChapterCompleted = Load("ambrelsChapterCompleted");
+  fill.bexonsChapterCompleted = Load("bexonsChapterCompleted");
+  fill.corvilsChapterCompleted = Load("corvilsChapterCompleted");
+  fill.dravensChapterCompleted = Load("dravensChapterCompleted");
+  fill.ambrelsChapter = Load("ambrelsChapter");
+  fill.bexonsChapter = Load("bexonsChapter");
+  fill.corvilsChapter = Load("corvilsChapter");
+  fill.dravensChapter = Load("dravensChapter");
+
+  fill.bookTapeUp = Load("tapeUp");
+  fill.bookTapeDown = Load("tapeDown");
+  fill.achiLORG = Load("achiLeft");
+  fill.achiRORG = Load("achiRight");
+  fill.achiL = WritableCopy(fill.achiLORG);
+  fill.achiR = WritableCopy(fill.achiRORG);
+  fill.activeLevelsOrg = Load("selectorPage");
+  fill.activeLevels = WritableCopy(fill.activeLevelsOrg);
+  fill.activeChapterOrg = Load("chapterPage");
+  fill.activeChapter = WritableCopy(fill.activeChapterOrg);
+  for (int k = 0; k < 10; ++k) {
+    fill.achiTitles[static_cast<std::size_t>(k)] = Load("achiTitle" + std::to_string(k + 1));
+    fill.achiTitlesSepia[static_cast<std::size_t>(k)] = Load("achiTitleSepia" + std::to_string(k + 1));
+    fill.nums[static_cast<std::size_t>(k)] = Load("num" + std::to_string(k));
+  }
+  for (int k = 0; k < 5; ++k) fill.starsMini[static_cast<std::size_t>(k)] = Load("starMini" + std::to_string(k + 1));
+  fill.numClear = Load("numClear");
+  fill.starClear = Load("starClear");
+  fill.levelPageLeftOrg = Load("levelPageLeft");
+  fill.levelPageRightOrg = Load("levelPageRight");
+  fill.preLeftMat = MaterialOf(fill.levelPageLeftOrg, "preLeftMat");
+  fill.preRightMat = MaterialOf(fill.levelPageRightOrg, "preRightMat");
+  fill.middleLeftMat = MaterialOf(fill.levelPageLeftOrg, "middleLeftMat");
+  fill.middleRightMat = MaterialOf(fill.levelPageRightOrg, "middleRightMat");
+  fill.postLeftMat = MaterialOf(fill.levelPageLeftOrg, "postLeftMat");
+  fill.postRightMat = MaterialOf(fill.levelPageRightOrg, "postRightMat");
+}
+
+// The first 14 pages: profile, achievements, package chapter and grid, two blank pages, then the
+// six pages of the level window.
+std::vector<PageData> FirstPages(const FillBookPage& fill) {
+  std::vector<PageData> pages;
+  auto add = [&pages](std::shared_ptr<Material> material) { pages.push_back(PageData{std::move(material)}); };
+  add(MaterialOf(Load("profilePage"), "profileLeft"));
+  add(MaterialOf(Load("pageBlankRight"), "profileRight"));
+  add(MaterialOf(fill.achiL, "achiL"));
+  add(MaterialOf(fill.achiR, "achiR"));
+  add(MaterialOf(fill.activeChapter, "activeChapter"));
+  add(MaterialOf(fill.activeLevels, "activeLevels"));
+  add(MaterialOf(Load("pageBlankLeft"), "blankLeft"));
+  add(MaterialOf(Load("pageBlankRight"), "blankRight"));
+  for (const auto& material : {fill.preLeftMat, fill.preRightMat, fill.middleLeftMat, fill.middleRightMat,
+                               fill.postLeftMat, fill.postRightMat}) {
+    add(material);
+  }
+  return pages;
+}
+
+// The placement animation: the book rises into place closed on the first visit of a run, and
+// settles in open on later visits; the clip's last event says it has arrived.
+std::shared_ptr<AnimatorController> PlacementController() {
+  auto closed = std::make_shared<AnimationClip>("BookClosed", 0.6f);
+  closed->AddCurve("", AnimatedProperty::LocalPositionY, {{0, -700}, {0.45f, 12}, {0.6f, 0}});
+  closed->AddEvent(0.6f, BookPosition::kOnPositionEvent);
+  auto open = std::make_shared<AnimationClip>("BookOpen", 0.35f);
+  open->AddCurve("", AnimatedProperty::LocalScaleX, {{0, 0.92f}, {0.35f, 1}});
+  open->AddCurve("", AnimatedProperty::LocalScaleY, {{0, 0.92f}, {0.35f, 1}});
+  open->AddEvent(0.35f, BookPosition::kOnPositionEvent);
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Idle");
+  controller->AddState("BookClosed", closed);
+  controller->AddState("BookOpen", open);
+  controller->SetDefaultState("Idle");
+  return controller;
+}
+
+struct ButtonSpec {
+  Button** field;
+  const char* name;
+  const char* icon;
+  Vector2 position;
+  float size;
+};
+
+}  // namespace
+
+PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, PackageManager& packages,
+                                        SoundManager& sounds, SceneObject& panel, SceneObject& bookIntro) {
+  kit::Backdrop(panel, "background", "Sprites/UI/menuBackground");
+
+  // Content drawn into the pages; enabled with the panel.
+  SceneObject& fillerObject = panel.CreateChild("levelFiller");
+  FillBookPage& fill = fillerObject.AddComponent<FillBookPage>();
+  fill.pManager = &packages;
+  packages.fbPage = &fill;
+  LoadPageArt(fill);
+
+  // The book, placed by its own animation.
+  SceneObject& placement = kit::Node(panel, "bookPlacement", {0, -20}, {480, 320});
+  BookModel model = BuildBookModel(scene, placement, FirstPages(fill));
+  fill.eBook = model.book;
+
+  PanelSettingsController& controller = panel.AddComponent<PanelSettingsController>();
+  controller.gManager = &game;
+  controller.sManager = &sounds;
+  controller.levelFiller = &fill;
+  controller.eBook = model.book;
+  controller.book = model.bookObject;
+  controller.bookCamera = model.cameraObject;
+
+  BookPosition& position = placement.AddComponent<BookPosition>();
+  position.sController = &controller;
+  position.sManager = &sounds;
+  position.book = model.book;
+  Animator& placementAnimator = placement.AddComponent<Animator>(PlacementController());
+  placementAnimator.SetEnabled(false);
+  placementAnimator.AddEventListener([&position](const std::string& name) {
+    if (name == BookPosition::kOnPositionEvent) position.BookOnPosition();
+  });
+  position.bookAnimator = &placementAnimator;
+
+  // Title and the two ways out.
+  const Rect area = panel.Transform().LocalRect();
+  SceneObject& top = kit::Anchored(panel, "topBar", {0.5f, 1}, {0, -60}, {470, 84});
+  kit::MakeImage(top, "Sprites/UI/banner");
+  kit::MakeButton(top, "backButton", "Sprites/UI/Buttons/back", {-196, 0}, {64, 64},
+                  [&game] { game.BackFromSettings(); });
+  controller.settingsTitle = &kit::MakeLabel(top, "settingsTitle", "", {0, 0}, {300, 54}, 32);
+  packages.settingsTitle = controller.settingsTitle;
+  game.homeButton = &kit::MakeButton(top, "homeButton", "Sprites/UI/Buttons/home", {196, 0}, {64, 64},
+                                     [&game] { game.ShowMenu(); })
+                         .Object();
+  (void)area;
+
+  // The book's buttons, over the spread; names are the controller's field names.
+  SceneObject& buttons = kit::Node(placement, "bookButtons", {0, 0}, {480, 320});
+  PanelSettingsController* c = &controller;
+  const ButtonSpec specs[] = {
+      {&controller.openFrontButton, "openFrontButton", "Sprites/UI/Buttons/previous", {-150, -190}, 72},
+      {&controller.openFrontButtonSmall, "openFrontButtonSmall", "Sprites/UI/Buttons/close", {-200, 178}, 52},
+      {&controller.openBackButton, "openBackButton", "Sprites/UI/Buttons/next", {150, -190}, 72},
+      {&controller.openBackButtonSmall, "openBackButtonSmall", "Sprites/UI/Buttons/close", {200, 178}, 52},
+      {&controller.listNextButton, "listNextButton", "Sprites/UI/Buttons/next", {150, -190}, 72},
+      {&controller.listBackButton, "listBackButton", "Sprites/UI/Buttons/previous", {-150, -190}, 72},
+      {&controller.nextButton, "nextButton", "Sprites/UI/Buttons/book", {0, -190}, 72},
+      {&controller.backButton, "backButton", "Sprites/UI/Buttons/book", {0, -190}, 72},
+      {&controller.playLButton, "playLButton", "Sprites/UI/Buttons/play", {-115, -108}, 56},
+      {&controller.playRButton, "playRButton", "Sprites/UI/Buttons/play", {115, -108}, 56},
+      {&controller.cameraSnapshotButton, "cameraSnapshotButton", "Sprites/UI/Buttons/snapshot", {-150, -108}, 52},
+      {&controller.tvOnOffButton, "tvOnOffButton", "Sprites/UI/Buttons/tvOn", {-80, -108}, 52},
+      {&controller.goToProfileButton, "goToProfileButton", "Sprites/UI/Buttons/camera", {115, 96}, 60},
+      {&controller.goToAchievemetsButton, "goToAchievemetsButton", "Sprites/UI/Buttons/achievements", {115, 30}, 60},
+      {&controller.goToActiveLevelsButton, "goToActiveLevelsButton", "Sprites/UI/Buttons/thumbs", {115, -36}, 60},
+      {&controller.goToMoreLevelsButton, "goToMoreLevelsButton", "Sprites/UI/Buttons/next", {115, -102}, 60},
+      {&controller.goToMoreGamesButton, "goToMoreGamesButton", "Sprites/UI/Buttons/shop", {-115, 0}, 72},
+      {&controller.getPackage0Button, "getPackage0Button", "", {0, 0}, 0},
+      {&controller.getPackage1Button, "getPackage1Button", "", {0, 0}, 0},
+      {&controller.getPackage2Button, "getPackage2Button", "", {0, 0}, 0},
+      {&controller.getPackage3Button, "getPackage3Button", "", {0, 0}, 0},
+  };
+  for (const ButtonSpec& spec : specs) {
+    *spec.field = &kit::MakeButton(buttons, spec.name, spec.icon, spec.position, {spec.size, spec.size}, nullptr);
+    (*spec.field)->Object().SetActive(false);
+  }
+  controller.openFrontButton->AddListener([c] { c->SetState(2); });
+  controller.openFrontButtonSmall->AddListener([c] { c->SetState(2); });
+  controller.openBackButton->AddListener([c] { c->SetState(4); });
+  controller.openBackButtonSmall->AddListener([c] { c->SetState(4); });
+  controller.listNextButton->AddListener([c] { c->ListNext(); });
+  controller.listBackButton->AddListener([c] { c->ListBack(); });
+  controller.nextButton->AddListener([c] { c->Next(); });
+  controller.backButton->AddListener([c] { c->Back(); });
+  controller.playLButton->AddListener([c] { c->Play(1); });
+  controller.playRButton->AddListener([c] { c->Play(2); });
+  controller.goToProfileButton->AddListener([c] { c->GoToProfile(); });
+  controller.goToAchievemetsButton->AddListener([c] { c->GoToAchievements(); });
+  controller.goToActiveLevelsButton->AddListener([c] { c->GoToActiveLevels(); });
+  controller.goToMoreLevelsButton->AddListener([c] { c->GoToMoreLevels(); });
+  controller.goToMoreGamesButton->AddListener([c] { c->GoToMoreGames(); });
+  // The four package buttons lie over the icons of the grid on the right page (page 6): a
+  // clear tap area each, the picture under them shows the icon.
+  const Rect right = model.rightPage;
+  Button* packageButtons[4] = {controller.getPackage0Button, controller.getPackage1Button,
+                               controller.getPackage2Button, controller.getPackage3Button};
+  constexpr float kIconX[4] = {35, 194, 35, 194};
+  constexpr float kIconY[4] = {250, 250, 68, 68};
+  for (int k = 0; k < 4; ++k) {
+    Button& button = *packageButtons[k];
+    const float sx = right.width / 380.0f, sy = right.height / 472.0f;
+    button.Object().Transform().localPosition = {right.x + (kIconX[k] + 75) * sx, right.y + (kIconY[k] + 86) * sy, 0};
+    button.Object().Transform().sizeDelta = {150 * sx, 172 * sy};
+    if (Image* image = button.Object().GetComponent<Image>()) image->color = {1, 1, 1, 0};
+    button.AddListener([&game, k] { game.ShowPanelDownload(k); });
+  }
+
+  panel.AddComponent<DismissDialog>().gManager = &game;
+
+  // The book introduction: typed out by the message panel, the guide character beside it.
+  controller.panelBookIntro = &bookIntro;
+  kit::MakeImage(bookIntro, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.35f};
+  const MessageBox introBox = BuildMessageBox(bookIntro, "introText");
+  PanelMessages& messages = *introBox.messages;
+  kit::MakeIconButton(*introBox.box, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
+                      {180, 70}, [&messages] { messages.ClosePanel(); });
+  SceneObject& character = kit::Node(bookIntro, "character", {170, -330}, {160, 300});
+  character.Transform().localScale = {0.75f, 0.75f, 1};
+  SkeletonAnimation& skeleton = character.AddComponent<SkeletonAnimation>();
+  skeleton.SetSkeletonData(SkeletonData::LoadFromResourceRoot(
+      PackagedResources::Instance().Root(),
+      [](const std::string& path) { return PackagedResources::Instance().LoadPicture(path); }));
+  skeleton.material = game.girlMaterial;
+  BookIntro& intro = bookIntro.AddComponent<BookIntro>();
+  intro.sGraphics = &skeleton;
+  bookIntro.AddComponent<DismissDialog>().gManager = &game;
+  return controller;
+}
+
+}  // namespace glimmer
