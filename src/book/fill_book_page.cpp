@@ -5,10 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#if __has_include("book/volumina.h")
 #include "book/volumina.h"
-#define GLIMMER_HAS_VOLUMINA 1
-#endif
 #include "game/game_manager.h"
 #include "packages/package_manager.h"
 #include "packages/package_names.h"
@@ -262,13 +259,9 @@ void FillBookPage::DrawWindow(int lv, bool assignPages) {
     for (int side = 0; side < 2; ++side) {
       const int level = right - 1 + side;
       DrawLevelPage(leftSlot + side, level);
-#ifdef GLIMMER_HAS_VOLUMINA
       if (assignPages && eBook) {
         eBook->SetPageData(PAGES_BEFORE_LEVELS + level, PageData{WindowMaterial(leftSlot + side)});
       }
-#else
-      (void)assignPages;
-#endif
     }
   }
 }

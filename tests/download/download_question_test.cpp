@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "book/book_position.h"
 #include "game/game_manager.h"
 #include "game_fixture.h"
 #include "packages/package_manager.h"
@@ -22,6 +23,8 @@ class DownloadQuestionTest : public GameFixture {
     StartGame();
     game().welcomeScreen->SetActive(false);
     game().panelSettings->SetActive(true);
+    // The book has come into place: its buttons act.
+    BookPosition::BOOK_BUTTONS_READY = true;
   }
   bool Shown(SceneObject* panel) const { return panel && panel->ActiveInHierarchy(); }
   void ExpectOnlyTheBook() {
@@ -76,6 +79,15 @@ TEST_F(DownloadQuestionTest, TheFirstPackageSwitchesAtOnceOnItsOwnPanel) {
   EXPECT_FALSE(Shown(game().panelSettings));
   EXPECT_FALSE(Shown(game().downloadDialog));
   game().BackFromDownloadDefault();
+  ExpectOnlyTheBook();
+}
+
+TEST_F(DownloadQuestionTest, NothingHappensBeforeTheBookIsInPlace) {
+  BookPosition::BOOK_BUTTONS_READY = false;
+  fs::create_directories(AppPaths::PersistentDataPath() / "qx_bexons");
+  game().ShowPanelDownload(1);
+  EXPECT_EQ(game().forPackage, 1);
+  EXPECT_EQ(PackageManager::forAsset, 0);
   ExpectOnlyTheBook();
 }
 
