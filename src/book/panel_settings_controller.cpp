@@ -91,6 +91,18 @@ StateChangedDelegate PanelSettingsController::StateCallback() {
   return [this](State from, State to, int page) { OnBookStateChanged(from, to, page); };
 }
 
+PageTurnDelegate PanelSettingsController::TurnStartCallback() {
+  return [this](Page* p, int f, int b, int first, int last, Page::TurnDirectionEnum d) {
+    PageTurnDelegateStart(p, f, b, first, last, d);
+  };
+}
+
+PageTurnDelegate PanelSettingsController::TurnEndCallback() {
+  return [this](Page* p, int f, int b, int first, int last, Page::TurnDirectionEnum d) {
+    PageTurnDelegateEnd(p, f, b, first, last, d);
+  };
+}
+
 void PanelSettingsController::OnEnable() {
   const int active = PackageManager::ACTIVE_PACKAGE;
   // 1.
@@ -174,10 +186,7 @@ void PanelSettingsController::ListNext() {
     return;
   }
   SwitchCameraOff();
-  eBook->TurnForward(
-      kBookTime, StateCallback(),
-      [this](Page* p, int f, int b, int fv, int lv, Page::TurnDirectionEnum d) { PageTurnDelegateStart(p, f, b, fv, lv, d); },
-      [this](Page* p, int f, int b, int fv, int lv, Page::TurnDirectionEnum d) { PageTurnDelegateEnd(p, f, b, fv, lv, d); });
+  eBook->TurnForward(kBookTime, StateCallback(), TurnStartCallback(), TurnEndCallback());
 }
 
 void PanelSettingsController::ListBack() {
@@ -188,10 +197,7 @@ void PanelSettingsController::ListBack() {
     return;
   }
   SwitchCameraOff();
-  eBook->TurnBackward(
-      kBookTime, StateCallback(),
-      [this](Page* p, int f, int b, int fv, int lv, Page::TurnDirectionEnum d) { PageTurnDelegateStart(p, f, b, fv, lv, d); },
-      [this](Page* p, int f, int b, int fv, int lv, Page::TurnDirectionEnum d) { PageTurnDelegateEnd(p, f, b, fv, lv, d); });
+  eBook->TurnBackward(kBookTime, StateCallback(), TurnStartCallback(), TurnEndCallback());
 }
 
 void PanelSettingsController::Next() {

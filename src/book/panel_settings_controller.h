@@ -104,6 +104,8 @@ class PanelSettingsController : public Component {
   void SwitchCameraOff();
   void PlaySound(int sound);
   StateChangedDelegate StateCallback();
+  PageTurnDelegate TurnStartCallback();
+  PageTurnDelegate TurnEndCallback();
 };
 
 }  // namespace glimmer
