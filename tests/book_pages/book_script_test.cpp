@@ -140,7 +140,7 @@ TEST_F(BookScriptTest, FinishingTheWholePackageLandsInTheBookWithAWayBack) {
       "expect-pref qx_dravens199 31\n"
       "wait 4s\n"
       "expect-pref Packageqx_dravensSolved 1\n"
-      "expect-active @Canvas/panelHint false\n"
+      "expect-active @Canvas/panelGame false\n"
       "expect-active @Canvas/panelSettings true\n"
       "expect-active " + b + "goToActiveLevelsButton true\n"
       "tap " + b + "goToActiveLevelsButton\n"
