@@ -233,6 +233,8 @@ class GameManager : public Component {
   void CallForAd();
   void ResetStars();
   void SetStars();
+  // Stars of the current level left after its wrong taps, 0 to 3, as the top bar shows them.
+  int StarsKept() const;
   void OnOffUpCircles();
 
   // Completion and progression.

@@ -145,13 +145,17 @@ void GameManager::ResetStars() {
   }
 }
 
+int GameManager::StarsKept() const {
+  // Past the third wrong tap the stars start over.
+  if (errorCount < 0 || errorCount > 3) return 3;
+  return 3 - errorCount;
+}
+
 void GameManager::SetStars() {
-  const bool shown1 = errorCount < 3 || errorCount > 3;
-  const bool shown2 = errorCount < 2 || errorCount > 3;
-  const bool shown3 = errorCount < 1 || errorCount > 3;
-  if (star1) star1->Object().SetActive(shown1);
-  if (star2) star2->Object().SetActive(shown2);
-  if (star3) star3->Object().SetActive(shown3);
+  const int kept = StarsKept();
+  if (star1) star1->Object().SetActive(kept >= 1);
+  if (star2) star2->Object().SetActive(kept >= 2);
+  if (star3) star3->Object().SetActive(kept >= 3);
 }
 
 void GameManager::OnOffUpCircles() {

@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/services/game_services_client.h"
 #include "platform/store/preference_store.h"
+#include "platform/text/right_to_left_shaper.h"
 #include "platform/text/utf8.h"
 #include "platform/ui/text_label.h"
 
@@ -52,10 +53,8 @@ void PanelMessages::OnEnable() {
   if (TypeWriterEnabled) {
     if (TYPE != 2) TypeWriterEnabled = false;
     StartRoutine(AnimateText());
-  } else if (FlagsValues::IsRightToLeft(language)) {
-    if (messageText) messageText->text = message;
-  } else if (messageText1) {
-    messageText1->text = message;
+  } else {
+    ShowWhole();
   }
   // 5. The game stands still while the welcome message is open.
   if (TYPE == 0) Time::setTimeScale(0);
@@ -63,23 +62,32 @@ void PanelMessages::OnEnable() {
 
 Routine PanelMessages::AnimateText() {
   if (sfxAudio) sfxAudio->Stop();
-  if (FlagsValues::IsRightToLeft(Localization::selectedLanguage)) {
-    if (messageText) messageText->text = message;
-    StopTypingSound();
-    co_return;
-  }
   if (GameManager::SFX_ON == 1 && sfxAudio && typeWriterSfx) {
     sfxAudio->clip = typeWriterSfx;
     sfxAudio->loop = true;
     sfxAudio->SetTime(0);
     sfxAudio->Play();
   }
+  // Typed in reading order: each step shows the first i characters the player reads, shaped as
+  // a whole for the right-to-left languages, so the first words appear first (at the right).
   const std::u32string characters = Utf8::Decode(message);
   for (std::size_t i = 0; i <= characters.size(); ++i) {
-    if (messageText1) messageText1->text = Utf8::Encode(characters.substr(0, i));
+    ShowText(Utf8::Encode(characters.substr(0, i)));
     co_await WaitRealSeconds(0.001);
   }
   StopTypingSound();
+}
+
+void PanelMessages::ShowText(const std::string& logicalText) {
+  if (FlagsValues::IsRightToLeft(Localization::selectedLanguage)) {
+    // Labels hold right-to-left text in display order, joined, as the localized labels do.
+    if (messageText) {
+      messageText->text = RightToLeftShaper::Shape(logicalText);
+      messageText->rightToLeftVisual = true;
+    }
+  } else if (messageText1) {
+    messageText1->text = logicalText;
+  }
 }
 
 void PanelMessages::StopTypingSound() {
@@ -91,11 +99,7 @@ void PanelMessages::StopTypingSound() {
 
 void PanelMessages::OnDisable() {
   StopAllRoutines();
-  if (FlagsValues::IsRightToLeft(Localization::selectedLanguage)) {
-    if (messageText) messageText->text = message;
-  } else if (messageText1) {
-    messageText1->text = message;
-  }
+  ShowWhole();
   Time::setTimeScale(1);
   StopTypingSound();
 }

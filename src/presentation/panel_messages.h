@@ -18,7 +18,7 @@ class PanelMessages : public Component {
  public:
   AudioSource* sfxAudio = nullptr;
   std::shared_ptr<AudioClip> typeWriterSfx;
-  TextLabel* messageText = nullptr;   // right-to-left languages
+  TextLabel* messageText = nullptr;   // right-to-left languages, shaped into display order
   TextLabel* messageText1 = nullptr;  // all others
   static inline std::string message;
   static inline bool TypeWriterEnabled = true;
@@ -37,6 +37,9 @@ class PanelMessages : public Component {
 
  private:
   Routine AnimateText();
+  // Puts text (in reading order) into the label of the selected language's direction.
+  void ShowText(const std::string& logicalText);
+  void ShowWhole() { ShowText(message); }
   void StopTypingSound();
   static std::string TextResourceFor(int type);
 };

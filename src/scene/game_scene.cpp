@@ -26,6 +26,7 @@
 #include "platform/ui/picture_element.h"
 #include "platform/ui/text_label.h"
 #include "presentation/character_anim.h"
+#include "presentation/completion_stars.h"
 #include "presentation/panel_game_unloader.h"
 #include "presentation/panel_info_unloader.h"
 #include "presentation/panel_shop_unloader.h"
@@ -131,6 +132,15 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
     label->color = kInk;
   }
   hintText.rightToLeftVisual = true;
+  // The stars kept, inside the laurel drawn on the papyrus: the middle one higher and larger.
+  SceneObject& stars = kit::Node(papyrus, "stars", {0, 0}, {240, 120});
+  CompletionStars& kept = panelHint.AddComponent<CompletionStars>();
+  kept.gManager = &game;
+  kept.fullStar = kit::LoadSprite("Sprites/UI/star");
+  kept.emptyStar = kit::LoadSprite("Sprites/UI/starEmpty");
+  kept.stars = {&kit::MakeImage(stars, "star1", "", {-62, -6}, {70, 70}),
+                &kit::MakeImage(stars, "star2", "", {0, 26}, {88, 88}),
+                &kit::MakeImage(stars, "star3", "", {62, -6}, {70, 70})};
   kit::MakeIconButton(papyrus, "nextLevel", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/next", {0, -120},
                       {220, 84}, [&game] { game.Next(); });
 

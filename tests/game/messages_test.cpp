@@ -4,6 +4,11 @@
 #include "game_fixture.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/time.h"
+#include "platform/store/preference_store.h"
+#include "platform/text/right_to_left_shaper.h"
+#include "platform/text/utf8.h"
+
+#include <fstream>
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "presentation/panel_messages.h"
@@ -34,13 +39,41 @@ TEST_F(MessagesTest, TheWelcomeMessageTypesItselfOutWhileTheGameStandsStill) {
   EXPECT_FALSE(PanelMessages::TypeWriterEnabled) << "only the first welcome of a run is typed";
 }
 
-TEST_F(MessagesTest, ARightToLeftLanguageShowsTheWholeMessageAtOnce) {
-  DeviceLanguage::Override(SystemLanguage::Hebrew);
-  PanelMessages::TypeWriterEnabled = true;
-  StartGame();
-  EXPECT_EQ(Localization::selectedLanguage, 15);
-  EXPECT_EQ(Label("Canvas/welcomeScreen/box/welcomeText").text, "Hello player 15");
-  EXPECT_EQ(Label("Canvas/welcomeScreen/box/welcomeText1").text, "");
+// Right-to-left messages: the label holds display order (the shaper's output), and typing adds
+// the characters in reading order, so the first word read appears first, at the right end.
+TEST_F(MessagesTest, ARightToLeftMessageIsShapedAndTypedInReadingOrder) {
+  const std::u32string hebrew = U"\u05E9\u05DC\u05D5\u05DD \u05DC\u05DA";      // two Hebrew words
+  const std::u32string arabic = U"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643";  // two Arabic words
+  struct Case {
+    SystemLanguage device;
+    int language;
+    std::u32string text;
+  };
+  for (const Case& c : {Case{SystemLanguage::Hebrew, 15, hebrew}, Case{SystemLanguage::Arabic, 29, arabic}}) {
+    SCOPED_TRACE(c.language);
+    std::string welcome;
+    for (int language = 0; language < 36; ++language) {
+      welcome += "xx:" + (language == c.language ? Utf8::Encode(c.text) : std::string("Hello")) + "\r";
+    }
+    std::ofstream(dataDir() / "resources/Localization/Language/welcome.txt", std::ios::binary) << welcome;
+    DeviceLanguage::Override(c.device);
+    StartGame();
+    ASSERT_EQ(Localization::selectedLanguage, c.language);
+    TextLabel& label = Label("Canvas/welcomeScreen/box/welcomeText");
+    EXPECT_TRUE(label.rightToLeftVisual);
+    for (int typed = 0; typed < 3; ++typed) scene().Tick(1.0 / 60);
+    const std::string shown = label.text;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown, RightToLeftShaper::Shape(Utf8::Encode(c.text.substr(0, Utf8::Decode(shown).size()))));
+    // The first letter read is drawn rightmost, as in the whole message: the last in display order.
+    const std::u32string whole = Utf8::Decode(RightToLeftShaper::Shape(Utf8::Encode(c.text)));
+    EXPECT_EQ(Utf8::Decode(shown).back(), whole.back());
+    game().welcomeScreen->SetActive(false);
+    EXPECT_EQ(label.text, RightToLeftShaper::Shape(Utf8::Encode(c.text))) << "closing shows it whole";
+    EXPECT_EQ(Label("Canvas/welcomeScreen/box/welcomeText1").text, "");
+    PanelMessages::TypeWriterEnabled = true;
+    PreferenceStore::Instance().DeleteAll();
+  }
 }
 
 TEST_F(MessagesTest, TheCompletionPapyrusFiresFireworksForTwoSeconds) {

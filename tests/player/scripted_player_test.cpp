@@ -197,13 +197,9 @@ TEST_F(ScriptedPlayerTest, PlaysLevelsByTappingTheDifferences) {
   EXPECT_EQ(store().GetInt("qx_dravens0"), 3);
   EXPECT_EQ(game().currentLevelText->text, "2/5");
 
-  // A hint costs a coin and points at difference 3.
-  Tap(scene_->Find("Canvas/panelGame/bottomBar/hintButton"));
-  EXPECT_EQ(store().GetInt("Coins"), 49);
-  EXPECT_TRUE(game().magnifierGlass->Object().ActiveSelf());
-  EXPECT_EQ(game().currentDiff, 3);
-
-  // Zoom in, pan with one finger, zoom out.
+  // Zoom in, pan with one finger, zoom out. The magnifier, which ignores wrong taps, is not
+  // shown yet: a pan taken for a tap would cost a star here.
+  ASSERT_FALSE(game().magnifierGlass->Object().ActiveInHierarchy());
   PinchZoom* zoom = game().GetPinchZoom();
   ASSERT_NE(zoom, nullptr);
   Tap(scene_->Find("Canvas/panelGame/bottomBar/zoomButton"));
@@ -223,9 +219,25 @@ TEST_F(ScriptedPlayerTest, PlaysLevelsByTappingTheDifferences) {
   Tap(scene_->Find("Canvas/panelGame/bottomBar/zoomButton"));
   EXPECT_FLOAT_EQ(zoom->differenceRectTransform->localScale.x, 1.0f);
 
+  // A hint costs a coin and points at difference 3.
+  Tap(scene_->Find("Canvas/panelGame/bottomBar/hintButton"));
+  EXPECT_EQ(store().GetInt("Coins"), 49);
+  EXPECT_TRUE(game().magnifierGlass->Object().ActiveSelf());
+  EXPECT_EQ(game().currentDiff, 3);
+
   FindAll(3);
   EXPECT_EQ(store().GetInt("qx_dravens0"), 31);
   EXPECT_TRUE(game().panelHint->ActiveSelf());
+  // The papyrus shows the two stars the wrong tap left.
+  const auto papyrusStar = [&](int k) {
+    return scene_->Find("Canvas/panelGame/panelHint/papyrus/stars/star" + std::to_string(k))->GetComponent<Image>();
+  };
+  const std::shared_ptr<Sprite> full = game().star1->sprite;
+  ASSERT_TRUE(full);
+  for (int k = 1; k <= 3; ++k) {
+    ASSERT_TRUE(papyrusStar(k)->sprite) << k;
+    EXPECT_EQ(papyrusStar(k)->sprite->picture == full->picture, k <= 2) << k;
+  }
 
   // On to level 2; the program ends in the middle of it.
   Tap(scene_->Find("Canvas/panelGame/panelHint/papyrus/nextLevel"));

@@ -317,11 +317,9 @@ void UiArt::DrawPanels(ArtOutput& out) {
   {
     ArtSurface scroll = Scroll(440, 300, false, 52);
     cairo_t* cr = scroll.Cr();
+    // The laurel only: the completion panel puts the stars the player kept inside it.
     Laurel(cr, 200, 200, 110, 1);
     Laurel(cr, 240, 200, 110, -1);
-    UiKit::DrawStar(cr, 160, 150, 30, true, -0.25);
-    UiKit::DrawStar(cr, 220, 128, 38, true);
-    UiKit::DrawStar(cr, 280, 150, 30, true, 0.25);
     Save(out, std::move(scroll), "Sprites/papirusNoHints");
   }
   {
