@@ -266,16 +266,20 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
   const float safeBottom = (safe.y - Screen::height() / 2.0f) / canvasScale;
   SceneObject& top = kit::Node(panelGame, "topBar", {0, safeTop - kBarHeight / 2 - kBarMargin}, {470, kBarHeight});
   kit::MakeImage(top, "Sprites/UI/banner");
-  game.smallMenuButton = &kit::MakeButton(top, "smallMenuButton", "Sprites/UI/Buttons/home", {-200, 0}, {64, 64},
+  // From the left: home, the thumbnail menu, the level, the differences found, the stars, the coins;
+  // the book at the right end.
+  game.smallMenuButton = &kit::MakeButton(top, "smallMenuButton", "Sprites/UI/Buttons/home", {-204, 0}, {56, 56},
                                           [&game] { game.ShowMenu(); });
-  game.levelText = &kit::MakeLabel(top, "levelText", "1", {-136, 0}, {60, 50}, 30);
-  game.currentLevelText = &kit::MakeLabel(top, "currentLevelText", "0/5", {-66, 0}, {80, 50}, 30);
-  game.star1 = &kit::MakeImage(top, "star1", "Sprites/UI/star", {-4, 0}, {36, 36});
-  game.star2 = &kit::MakeImage(top, "star2", "Sprites/UI/star", {34, 0}, {36, 36});
-  game.star3 = &kit::MakeImage(top, "star3", "Sprites/UI/star", {72, 0}, {36, 36});
-  game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {120, 0}, {40, 40},
+  kit::MakeButton(top, "thumbsButton", "Sprites/UI/Buttons/thumbs", {-146, 0}, {56, 56},
+                  [&game] { game.ShowMenuThumbs(); });
+  game.levelText = &kit::MakeLabel(top, "levelText", "1", {-90, 0}, {52, 50}, 28);
+  game.currentLevelText = &kit::MakeLabel(top, "currentLevelText", "0/5", {-32, 0}, {64, 50}, 28);
+  game.star1 = &kit::MakeImage(top, "star1", "Sprites/UI/star", {18, 0}, {32, 32});
+  game.star2 = &kit::MakeImage(top, "star2", "Sprites/UI/star", {50, 0}, {32, 32});
+  game.star3 = &kit::MakeImage(top, "star3", "Sprites/UI/star", {82, 0}, {32, 32});
+  game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {120, 0}, {36, 36},
                                       [&game] { game.Shop(4); });
-  game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {162, 0}, {44, 40}, 24, Color::FromBytes(255, 248, 230));
+  game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {160, 0}, {44, 40}, 24, Color::FromBytes(255, 248, 230));
   kit::MakeButton(top, "bookButton", "Sprites/UI/Buttons/book", {212, 0}, {56, 56}, [&game] { game.Settings(1); });
 
   // The bottom bar fits into the rows below the changed picture, shrunk if it must.
