@@ -72,7 +72,13 @@ void FillBookPage::OnEnable() {
   if (GameManager::instance) firebaseManager = GameManager::instance->GetFirebase();
   if (achiL && achiLORG) achiL->CopyBlockFrom(*achiLORG, 0, 0, achiLORG->Width(), achiLORG->Height(), 0, 0);
   if (achiR && achiRORG) achiR->CopyBlockFrom(*achiRORG, 0, 0, achiRORG->Width(), achiRORG->Height(), 0, 0);
+  // Shown clean at once: titles of an earlier, higher count must not linger on either page.
+  if (achiL) achiL->Apply();
+  if (achiR) achiR->Apply();
   ACHI = PreferenceStore::Instance().GetInt("ACHI");
+  // The awards the player has reached show at once; a read-back from the game services redraws
+  // them when it arrives.
+  SetBookAchievements(ACHI);
   StartRoutine(LogInAchi());
 }
 

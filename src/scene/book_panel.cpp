@@ -5,6 +5,7 @@
 
 #include "book/book_intro.h"
 #include "book/book_position.h"
+#include "book/book_swipe.h"
 #include "book/fill_book_page.h"
 #include "book/panel_settings_controller.h"
 #include "book/volumina.h"
@@ -20,7 +21,9 @@
 #include "platform/assets/packaged_resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/device/screen.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/material.h"
 #include "platform/ui/text_label.h"
@@ -192,8 +195,12 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   position.bookAnimator = &placementAnimator;
 
   // Title and the two ways out.
-  const Rect area = panel.Transform().LocalRect();
-  SceneObject& top = kit::Anchored(panel, "topBar", {0.5f, 1}, {0, -60}, {470, 84});
+  // The bar keeps inside the safe area, clear of a notch.
+  const Canvas* canvas = panel.Parent() ? panel.Parent()->GetComponent<Canvas>() : nullptr;
+  const float canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
+  const Rect safe = Screen::safeArea();
+  const float safeTop = (safe.y + safe.height - Screen::height() / 2.0f) / canvasScale;
+  SceneObject& top = kit::Node(panel, "topBar", {0, safeTop - 84.0f / 2 - 4}, {470, 84});
   kit::MakeImage(top, "Sprites/UI/banner");
   kit::MakeButton(top, "backButton", "Sprites/UI/Buttons/back", {-196, 0}, {64, 64},
                   [&game] { game.BackFromSettings(); });
@@ -202,22 +209,19 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   game.homeButton = &kit::MakeButton(top, "homeButton", "Sprites/UI/Buttons/home", {196, 0}, {64, 64},
                                      [&game] { game.ShowMenu(); })
                          .Object();
-  (void)area;
 
   // The book's buttons, over the spread; names are the controller's field names.
   SceneObject& buttons = kit::Node(placement, "bookButtons", {0, 0}, {480, 320});
   PanelSettingsController* c = &controller;
   const ButtonSpec specs[] = {
-      {&controller.openFrontButton, "openFrontButton", "Sprites/UI/Buttons/previous", {-150, -190}, 72},
-      {&controller.openFrontButtonSmall, "openFrontButtonSmall", "Sprites/UI/Buttons/close", {-200, 178}, 52},
-      {&controller.openBackButton, "openBackButton", "Sprites/UI/Buttons/next", {150, -190}, 72},
+      {&controller.openFrontButton, "openFrontButton", "Sprites/UI/Buttons/book", {0, -190}, 72},
+      {&controller.openFrontButtonSmall, "openFrontButtonSmall", "Sprites/UI/Buttons/book", {-200, 178}, 52},
+      {&controller.openBackButton, "openBackButton", "Sprites/UI/Buttons/close", {200, 178}, 52},
       {&controller.openBackButtonSmall, "openBackButtonSmall", "Sprites/UI/Buttons/close", {200, 178}, 52},
       {&controller.listNextButton, "listNextButton", "Sprites/UI/Buttons/next", {150, -190}, 72},
       {&controller.listBackButton, "listBackButton", "Sprites/UI/Buttons/previous", {-150, -190}, 72},
-      {&controller.nextButton, "nextButton", "Sprites/UI/Buttons/book", {0, -190}, 72},
-      {&controller.backButton, "backButton", "Sprites/UI/Buttons/book", {0, -190}, 72},
-      {&controller.playLButton, "playLButton", "Sprites/UI/Buttons/play", {-115, -108}, 56},
-      {&controller.playRButton, "playRButton", "Sprites/UI/Buttons/play", {115, -108}, 56},
+      {&controller.nextButton, "nextButton", "Sprites/UI/Buttons/next", {150, -190}, 72},
+      {&controller.backButton, "backButton", "Sprites/UI/Buttons/previous", {-150, -190}, 72},
       {&controller.cameraSnapshotButton, "cameraSnapshotButton", "Sprites/UI/Buttons/snapshot", {-150, -108}, 52},
       {&controller.tvOnOffButton, "tvOnOffButton", "Sprites/UI/Buttons/tvOn", {-80, -108}, 52},
       {&controller.goToProfileButton, "goToProfileButton", "Sprites/UI/Buttons/camera", {115, 96}, 60},
@@ -233,6 +237,19 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   for (const ButtonSpec& spec : specs) {
     *spec.field = &kit::MakeButton(buttons, spec.name, spec.icon, spec.position, {spec.size, spec.size}, nullptr);
     (*spec.field)->Object().SetActive(false);
+  }
+  // A level page's picture is its play button, with a play badge in its corner.
+  for (const bool left : {true, false}) {
+    const Rect page = left ? model.leftPage : model.rightPage;
+    const float sx = page.width / 206.0f, sy = page.height / 256.0f;
+    const Vector2 centre{page.x + (31 + 72) * sx, page.y + (88 + 58.5f) * sy};
+    Button& play = kit::MakeButton(buttons, left ? "playLButton" : "playRButton", "", centre, {144 * sx, 117 * sy},
+                                   nullptr);
+    if (Image* area = play.Object().GetComponent<Image>()) area->color = {1, 1, 1, 0};
+    kit::MakeImage(play.Object(), "badge", "Sprites/UI/Buttons/play", {144 * sx / 2 - 24, -117 * sy / 2 + 24},
+                   {40, 40});
+    play.Object().SetActive(false);
+    (left ? controller.playLButton : controller.playRButton) = &play;
   }
   controller.openFrontButton->AddListener([c] { c->SetState(2); });
   controller.openFrontButtonSmall->AddListener([c] { c->SetState(2); });
@@ -264,6 +281,10 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
     if (Image* image = button.Object().GetComponent<Image>()) image->color = {1, 1, 1, 0};
     button.AddListener([&game, k] { game.ShowPanelDownload(k); });
   }
+
+  BookSwipe& swipe = placement.AddComponent<BookSwipe>();
+  swipe.sController = &controller;
+  swipe.canvasScale = canvasScale;
 
   panel.AddComponent<DismissDialog>().gManager = &game;
 

@@ -95,7 +95,9 @@ TEST_F(BookScriptTest, AReaderLeafsThroughTheBookJumpsToTheirLevelAndPlaysIt) {
       "tap @Canvas/panelMain/bookButton\n"
       "wait 1s\n"
       "expect-active " + b + "playRButton true\n"
-      // A run of twelve pages, one spread at a time, and one back: 75-76.
+      // A finger drawn to the left across the book turns a spread: 67-68.
+      "down 0 800 1005\nwait 1f\nmove 0 650 1000\nwait 1f\nmove 0 420 995\nwait 1f\nup 0\nwait 0.8s\n"
+      // A run of twelve pages, one spread at a time, and one back: 77-78.
       "tap " + b + "listNextButton\nwait 0.8s\n"
       "tap " + b + "listNextButton\nwait 0.8s\n"
       "tap " + b + "listNextButton\nwait 0.8s\n"
@@ -107,8 +109,8 @@ TEST_F(BookScriptTest, AReaderLeafsThroughTheBookJumpsToTheirLevelAndPlaysIt) {
       "wait 1.5s\n"
       "expect-active @Canvas/panelGame true\n"
       "expect-active @Canvas/panelSettings false\n"
-      "expect-pref qx_dravensCurrentLevel 68\n"
-      // The level screen's own book button, then back with the back key: level 68 again.
+      "expect-pref qx_dravensCurrentLevel 70\n"
+      // The level screen's own book button, then back with the back key: level 70 again.
       "tap @Canvas/panelGame/topBar/bookButton\n"
       "wait 1s\n"
       "expect-active @Canvas/panelSettings true\n"
@@ -116,7 +118,7 @@ TEST_F(BookScriptTest, AReaderLeafsThroughTheBookJumpsToTheirLevelAndPlaysIt) {
       "key back\n"
       "wait 1s\n"
       "expect-active @Canvas/panelGame true\n"
-      "expect-pref qx_dravensCurrentLevel 68\n"
+      "expect-pref qx_dravensCurrentLevel 70\n"
       "key back\n"
       "expect-active @Canvas/panelMain true\n";
   std::string output;

@@ -461,9 +461,11 @@ void BookArt::DrawChapters(ArtOutput& out) {
       cairo_new_path(cr);
       const Colour band = completed ? palette::kGold : theme.main;
       UiKit::DrawBanner(cr, 6, 206, layout::kChapterWidth - 12, 50, band);
-      TextPainter title({"Noto Serif Display", 34, true, false});
-      TextPainter fitted = title.FittedTo(cr, std::string(theme.title), 150);
-      TextFill(cr, fitted, std::string(theme.title), cx, 243, TextPainter::Align::kCentre,
+      // The ribbon carries the package's numeral, as its icon in the grid does: the package's
+      // name is the book panel's title, in the player's language.
+      static const char* const kNumerals[] = {"I", "II", "III", "IV"};
+      TextPainter title({"Noto Serif Display", 36, true, false});
+      TextFill(cr, title, kNumerals[p], cx, 243, TextPainter::Align::kCentre,
                completed ? palette::kInk : palette::kCream, completed ? palette::kGoldLight : palette::kInk,
                completed ? 3 : 3.5);
       if (completed) {
@@ -480,11 +482,6 @@ void BookArt::DrawChapters(ArtOutput& out) {
         cairo_line_to(cr, cx + 78, my + 53);
         shapes::InkStroke(cr, 4, palette::kInk);
         cairo_new_path(cr);
-      } else {
-        TextPainter chapter({"Noto Serif", 15, false, true});
-        static const char* const kNumerals[] = {"~ I ~", "~ II ~", "~ III ~", "~ IV ~"};
-        TextFill(cr, chapter, kNumerals[p], cx, 284, TextPainter::Align::kCentre, palette::kInkSoft,
-                 palette::kInk, 0);
       }
       const std::string word(theme.word);
       out.Save(piece, "Sprites/Book/" + word + (completed ? "ChapterCompleted" : "Chapter"));
