@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "book_layout.h"
+#include "book_model.h"
 #include "icon_painter.h"
 #include "package_emblem.h"
 #include "palette.h"
@@ -117,6 +118,7 @@ void BookArt::DrawAll(ArtOutput& out) {
   DrawChapters(out);
   DrawAchievements(out);
   DrawCovers(out);
+  BookModel::WriteAll(out);
 }
 
 void BookArt::DrawLevelPages(ArtOutput& out) {
@@ -599,6 +601,17 @@ void BookArt::DrawAchievements(ArtOutput& out) {
 
 void BookArt::DrawCovers(ArtOutput& out) {
   const int w = layout::kAchiWidth, h = layout::kAchiHeight;
+  // The 3D book's cover material shows all of these from one picture.
+  ArtSurface atlas(BookModel::kAtlasSize, BookModel::kAtlasSize, ArtSurface::Kind::kOpaque);
+  const auto place = [&atlas](const ArtSurface& piece, BookModel::Region r) {
+    cairo_t* cr = atlas.Cr();
+    cairo_save(cr);
+    cairo_translate(cr, r.x, r.y);
+    cairo_scale(cr, static_cast<double>(r.w) / piece.Width(), static_cast<double>(r.h) / piece.Height());
+    cairo_set_source_surface(cr, piece.Surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  };
   for (bool front : {true, false}) {
     ArtSurface cover = PaperTexture::Make(w, h, {palette::kLeather, 0.08, 0.1, 0.4, front ? 151u : 152u});
     cairo_t* cr = cover.Cr();
@@ -652,6 +665,7 @@ void BookArt::DrawCovers(ArtOutput& out) {
       cairo_new_path(cr);
     }
     out.Save(cover, front ? "Sprites/Book/coverFront" : "Sprites/Book/coverBack");
+    place(cover, front ? BookModel::kFrontOutside : BookModel::kBackOutside);
   }
   {
     // Endpapers: a marbled pattern of soft swirls.
@@ -666,6 +680,7 @@ void BookArt::DrawCovers(ArtOutput& out) {
       cairo_new_path(cr);
     }
     out.Save(inside, "Sprites/Book/coverInside");
+    place(inside, BookModel::kInside);
   }
   {
     ArtSurface spine = PaperTexture::Make(48, h, {palette::kLeatherDark, 0.08, 0.1, 0.2, 157});
@@ -676,7 +691,50 @@ void BookArt::DrawCovers(ArtOutput& out) {
     }
     shapes::InkStroke(cr, 3, palette::kGold);
     out.Save(spine, "Sprites/Book/spine");
+    place(spine, BookModel::kSpine);
   }
+  BookModel::PaintEdges(atlas);
+  out.Save(atlas, "Sprites/Book/bookAtlas");
+  DrawEndPages(out);
+}
+
+void BookArt::DrawEndPages(ArtOutput& out) {
+  const int w = layout::kAchiWidth, h = layout::kAchiHeight;
+  // The page under the front cover: a title page with the emblem.
+  {
+    ArtSurface page = PageBase(w, h, false, 161);
+    cairo_t* cr = page.Cr();
+    TextPainter title({"Noto Serif Display", 44, true, false});
+    TextPainter fitted = title.FittedTo(cr, "Glimmerdown", w - 120);
+    fitted.AddPath(cr, "Glimmerdown", w / 2.0, 190, TextPainter::Align::kCentre);
+    shapes::SetColour(cr, palette::kInk);
+    cairo_fill(cr);
+    shapes::Star(cr, w / 2.0, 290, 38, 15, 5);
+    shapes::FillGold(cr, 252, 328);
+    shapes::InkStroke(cr, 1.6, palette::kGoldDark);
+    cairo_new_path(cr);
+    for (const double x : {w / 2.0 - 120, w / 2.0 + 30}) {
+      cairo_move_to(cr, x, 370);
+      cairo_curve_to(cr, x + 30, 355, x + 60, 385, x + 90, 370);
+    }
+    shapes::InkStroke(cr, 2, palette::kInkSoft);
+    out.Save(page, "Sprites/Book/pageFront");
+  }
+  // The last page, in front of the back cover: a closing flourish.
+  {
+    ArtSurface page = PageBase(w, h, true, 162);
+    cairo_t* cr = page.Cr();
+    cairo_move_to(cr, w / 2.0 - 110, h / 2.0);
+    cairo_curve_to(cr, w / 2.0 - 50, h / 2.0 - 40, w / 2.0 - 20, h / 2.0 + 40, w / 2.0, h / 2.0);
+    cairo_curve_to(cr, w / 2.0 + 20, h / 2.0 - 40, w / 2.0 + 50, h / 2.0 + 40, w / 2.0 + 110, h / 2.0);
+    shapes::InkStroke(cr, 2.5, palette::kInkSoft);
+    cairo_new_path(cr);
+    shapes::Star(cr, w / 2.0, h / 2.0 - 60, 16, 6, 5);
+    shapes::FillGold(cr, h / 2.0 - 76, h / 2.0 - 44);
+    out.Save(page, "Sprites/Book/pageBack");
+  }
+  // Blank paper, for pages with nothing drawn on them.
+  out.Save(PageBase(w, h, false, 163), "Sprites/Book/pageBlank");
 }
 
 }  // namespace glimmer::art

@@ -13,6 +13,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/mesh_renderer.h"
+#include "platform/ui/model_view.h"
+#include "platform/sdl/model_view_textures.h"
 #include "platform/ui/picture_element.h"
 #include "platform/ui/quad_source.h"
 #include "platform/ui/render_plan.h"
@@ -119,6 +121,7 @@ bool Renderer::Initialize(std::string*) {
 }
 
 Renderer::~Renderer() {
+  modelViews_.reset();
   scaledTextures_.reset();
   textures_.reset();
   if (target_) SDL_DestroyTexture(target_);
@@ -155,6 +158,7 @@ void Renderer::Render(Scene& scene) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   textures_->EndFrame();
   if (scaledTextures_) scaledTextures_->EndFrame();
+  if (modelViews_) modelViews_->EndFrame();
 }
 
 void Renderer::DrawPass(const CanvasPass& pass) {
@@ -198,6 +202,8 @@ void Renderer::DrawObject(const SceneObject& object, const Affine2D& worldToTarg
       DrawLabel(*label, localToTarget);
     } else if (auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
       DrawMesh(*mesh, localToTarget);
+    } else if (auto* view = dynamic_cast<const ModelView*>(component.get())) {
+      DrawModelView(*view, localToTarget);
     }
   }
   for (const auto& component : object.Components()) {

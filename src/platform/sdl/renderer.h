@@ -25,6 +25,8 @@ class Button;
 class Graphic;
 class Image;
 class MeshRenderer;
+class ModelView;
+class ModelViewTextures;
 class PictureElement;
 class QuadSource;
 class Scene;
@@ -78,6 +80,8 @@ class Renderer {
   Rect OutputLetterbox() const;
   SDL_Renderer* Handle() const { return renderer_; }
   TextureCache& Textures() { return *textures_; }
+  // Drawn 3D views; null until one is drawn.
+  ModelViewTextures* ModelViews() { return modelViews_.get(); }
   // Null on an accelerated renderer.
   ScaledTextureCache* ScaledTextures() { return scaledTextures_.get(); }
   const FrameStats& LastFrameStats() const { return stats_; }
@@ -92,6 +96,8 @@ class Renderer {
   void DrawPictureElement(const PictureElement& element, const Affine2D& localToTarget);
   void DrawLabel(const TextLabel& label, const Affine2D& localToTarget);
   void DrawMesh(const MeshRenderer& mesh, const Affine2D& localToTarget);
+  // 3D models through their own depth-buffered rasterizer (renderer_model_view.cpp).
+  void DrawModelView(const ModelView& view, const Affine2D& localToTarget);
   void DrawQuads(const QuadSource& source, const Affine2D& worldToTarget);
   void DrawRadialFill(const TextureCache::Entry* texture, const Affine2D& localToTarget, Rect local, Rect uv,
                       float amount, Color color);
@@ -115,6 +121,7 @@ class Renderer {
   Color clearColor_ = Color::Black();
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ScaledTextureCache> scaledTextures_;  // software renderer only
+  std::unique_ptr<ModelViewTextures> modelViews_;
   std::shared_ptr<LabelRasterizer> labelRasterizer_;
   std::unordered_map<const Graphic*, const Button*> buttonsByTarget_;
   FrameStats stats_;

@@ -1,0 +1,65 @@
+#include "platform/sdl/model_view_textures.h"
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+
+namespace glimmer {
+
+ModelViewTextures::~ModelViewTextures() {
+  for (auto& [view, slot] : views_) Release(*slot);
+}
+
+void ModelViewTextures::Release(Slot& slot) {
+  if (slot.texture) SDL_DestroyTexture(slot.texture);
+  slot.texture = nullptr;
+}
+
+const ModelFrame* ModelViewTextures::FrameOf(const ModelView& view) const {
+  const auto it = views_.find(&view);
+  return it == views_.end() ? nullptr : &it->second->frame;
+}
+
+bool ModelViewTextures::Draw(const ModelView& view, const SDL_Rect& target) {
+  if (target.w <= 0 || target.h <= 0) return false;
+  auto& owned = views_[&view];
+  if (!owned) owned = std::make_unique<Slot>();
+  Slot& slot = *owned;
+  slot.lastUsed = frame_;
+  const bool changed = slot.frame.Render(view, target.w, target.h);
+  const bool opaque = view.clearColor.a >= 1;
+  if (!slot.texture || slot.width != target.w || slot.height != target.h) {
+    Release(slot);
+    slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, target.w, target.h);
+    if (!slot.texture) {
+      Log::Warning("Model view: no texture of ", target.w, " x ", target.h, ": ", SDL_GetError());
+      return false;
+    }
+    slot.width = target.w;
+    slot.height = target.h;
+    slot.opaque = !opaque;  // forces the blend mode below
+    SDL_UpdateTexture(slot.texture, nullptr, slot.frame.Raster().Pixels(), target.w * 4);
+  } else if (changed) {
+    SDL_UpdateTexture(slot.texture, nullptr, slot.frame.Raster().Pixels(), target.w * 4);
+  }
+  if (slot.opaque != opaque) {
+    SDL_SetTextureBlendMode(slot.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    slot.opaque = opaque;
+  }
+  SDL_RenderCopy(renderer_, slot.texture, nullptr, &target);
+  return true;
+}
+
+void ModelViewTextures::EndFrame() {
+  ++frame_;
+  for (auto it = views_.begin(); it != views_.end();) {
+    if (frame_ - it->second->lastUsed > kIdleFrames) {
+      Release(*it->second);
+      it = views_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace glimmer

@@ -1,0 +1,162 @@
+// The 3D book drawn headless on the phone, the notched phone and the tablet, from the real
+// model files: each resting state and leaves in mid-turn. Set GLIMMER_SCREENSHOT_DIR to keep
+// the pictures for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "book/page.h"
+#include "book/volumina.h"
+#include "platform/assets/packaged_resources.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/device/device_profile.h"
+#include "platform/device/screen.h"
+#include "platform/sdl/model_view_textures.h"
+#include "platform/sdl/sdl_runtime.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/model_view.h"
+#include "scene/book_view.h"
+
+namespace glimmer {
+namespace {
+
+namespace fs = std::filesystem;
+using S = StateEnum;
+
+class BookViewTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    Volumina::FirstOpenFlag() = true;
+    const auto profile = DeviceProfile::Find(GetParam());
+    ASSERT_TRUE(profile);
+    RuntimeOptions options;
+    options.profile = *profile;
+    options.headless = true;
+    std::string error;
+    runtime_ = SdlRuntime::Create(options, &error);
+    ASSERT_TRUE(runtime_) << error;
+    scene_ = std::make_unique<Scene>();
+    SceneObject& canvasObject = scene_->CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>().FitToScreen(Screen::width(), Screen::height());
+    SceneObject& table = canvasObject.CreateChild("table");
+    table.Transform().Stretch();
+    table.AddComponent<Image>().color = Color::FromBytes(92, 60, 38);
+    view_ = BuildBookView(canvasObject);
+    book_ = view_.book;
+    // Pictures on the first pages, so spreads show real content.
+    auto& resources = PackagedResources::Instance();
+    const char* pictures[] = {"Sprites/Book/achiLeft", "Sprites/Book/achiRight", "Sprites/Book/chapterPage",
+                              "Sprites/Book/dravensChapter", "Sprites/Book/achiLeft", "Sprites/Book/achiRight"};
+    for (int p = 1; p <= 6; ++p) {
+      auto material = std::make_shared<Material>();
+      material->mainTexture = resources.LoadPicture(pictures[p - 1]);
+      book_->SetPageData(p, {material});
+    }
+    scene_->Start();
+    Frames(2);
+  }
+  void TearDown() override {
+    scene_.reset();
+    runtime_.reset();
+    Screen::Reset();
+    Volumina::FirstOpenFlag() = false;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime_->RunFrame(*scene_, 1.0 / 60);
+  }
+  Picture Shot(const std::string& name) {
+    Picture picture = runtime_->renderer().Capture();
+    if (const char* dir = std::getenv("GLIMMER_SCREENSHOT_DIR")) {
+      fs::create_directories(dir);
+      picture.SavePngFile(fs::path(dir) / ("book-" + GetParam() + "-" + name + ".png"));
+    }
+    return picture;
+  }
+  // Share of sampled pixels that differ from the table behind the book.
+  static double Covered(const Picture& picture) {
+    int covered = 0, total = 0;
+    for (int y = 0; y < picture.Height(); y += 9) {
+      for (int x = 0; x < picture.Width(); x += 9) {
+        const Color32 c = picture.GetPixel(x, y);
+        ++total;
+        if (std::abs(c.r - 92) + std::abs(c.g - 60) + std::abs(c.b - 38) > 12) ++covered;
+      }
+    }
+    return static_cast<double>(covered) / total;
+  }
+  int ActiveLeaves() const {
+    int n = 0;
+    for (const Page* leaf : book_->pages) n += leaf && leaf->Object().ActiveSelf() ? 1 : 0;
+    return n;
+  }
+
+  std::unique_ptr<SdlRuntime> runtime_;
+  std::unique_ptr<Scene> scene_;
+  BookView view_;
+  Volumina* book_ = nullptr;
+};
+
+TEST_P(BookViewTest, EveryRestingStateDrawsItsStandinFromTheModelFiles) {
+  ASSERT_NE(book_->bookController, nullptr) << "the animated model file loads";
+  for (int s = 0; s < 5; ++s) ASSERT_NE(book_->standins[static_cast<std::size_t>(s)], nullptr);
+  ASSERT_EQ(book_->pages.size(), 6u);
+  double closedCover = 0;
+  for (const S state : {S::ClosedFront, S::OpenFront, S::OpenMiddle, S::OpenBack, S::ClosedBack}) {
+    book_->SetState(state, 0, nullptr);
+    Frames(1);
+    const Picture shot = Shot(std::string(ToString(state)));
+    const double covered = Covered(shot);
+    SCOPED_TRACE(std::string(ToString(state)));
+    // A closed book covers about half of what the open one does.
+    if (state == S::ClosedFront || state == S::ClosedBack) {
+      EXPECT_GT(covered, 0.08);
+      closedCover = covered;
+    } else {
+      EXPECT_GT(covered, closedCover * 1.5);
+    }
+  }
+}
+
+TEST_P(BookViewTest, TransitionsAndLeavesDrawMidwayAndLand) {
+  book_->SetState(S::OpenFront, 0.5f, nullptr);
+  Frames(15);
+  ASSERT_TRUE(book_->isChangingState);
+  Shot("opening-midway");
+  Frames(30);
+  ASSERT_FALSE(book_->isChangingState);
+  book_->SetState(S::OpenMiddle, 0, nullptr);
+  book_->SetPageNumber(1);
+  Frames(1);
+  const Picture before = Shot("spread-1-2");
+  book_->TurnToPage(9, PageTurnTimeTypeEnum::TimePerPage, 0.5f, 1, nullptr, nullptr, nullptr);
+  int frames = 0;
+  while (ActiveLeaves() < 2 && frames < 60) {
+    Frames(1);
+    ++frames;
+  }
+  Frames(9);
+  ASSERT_GE(ActiveLeaves(), 2);
+  const Picture midTurn = Shot("two-leaves-mid-turn");
+  int changed = 0;
+  for (int y = 0; y < midTurn.Height(); y += 11) {
+    for (int x = 0; x < midTurn.Width(); x += 11) changed += midTurn.GetPixel(x, y) == before.GetPixel(x, y) ? 0 : 1;
+  }
+  EXPECT_GT(changed, 200) << "the leaves in the air are drawn";
+  while (book_->isTurningPages && frames < 400) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_FALSE(book_->isTurningPages);
+  EXPECT_EQ(book_->CurrentPageNumber(), 9);
+  Frames(1);
+  Shot("spread-9-10");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, BookViewTest, ::testing::Values("phone", "notch", "tablet"));
+
+}  // namespace
+}  // namespace glimmer
