@@ -1,6 +1,7 @@
 #include "scene/book_model.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "book/book_rig.h"
@@ -10,12 +11,15 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/assets/packaged_resources.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/material.h"
 #include "platform/ui/model_renderer.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/picture_element.h"
+#include "scene/book_view.h"
 #include "scene/flat_book_view.h"
 #include "scene/scene_kit.h"
 
@@ -27,6 +31,10 @@ constexpr float kPageWidth = 230;
 constexpr float kPageHeight = 288;
 // Every clip lasts a second at speed 1; the book scales its speed to the time asked.
 constexpr float kClipLength = 1.0f;
+// The 3D book's view over the placement, and the open pages in the book's own units.
+constexpr float kViewSide = 480;
+constexpr float kOpenPageWidth = 0.8f;
+constexpr float kOpenPageHeight = 0.074f;  // the top of the open pages: the middle of the spine
 
 std::shared_ptr<Picture> BookPicture(const std::string& name) {
   return PackagedResources::Instance().LoadPicture("Sprites/Book/" + name);
@@ -60,9 +68,52 @@ PictureElement& PageElement(SceneObject& parent, const std::string& name, Vector
   return element;
 }
 
-}  // namespace
+// The 3D book, or nullopt when its model files cannot be used.
+std::optional<BookModel> BuildSolidBook(SceneObject& parent, std::vector<PageData>& firstPages) {
+  // A square view over the placement: the open book spans most of its width.
+  SceneObject& frame = kit::Node(parent, "bookFrame", {0, 0}, {kViewSide, kViewSide});
+  BookView view = BuildBookView(frame);
+  Volumina& book = *view.book;
+  bool complete = book.bookController != nullptr && book.pages.size() == static_cast<std::size_t>(book.maxPagesTurningCount + 1);
+  for (SceneObject* standin : book.standins) complete = complete && standin != nullptr;
+  if (!complete) {
+    Log::Error("Book: its 3D model is incomplete; the book is drawn flat");
+    frame.SetActive(false);
+    frame.OwnerScene().Destroy(frame);
+    return std::nullopt;
+  }
+  book.pageData = std::move(firstPages);
+  book.SetPageNumber(1);
 
-BookModel BuildBookModel(Scene& /*scene*/, SceneObject& parent, std::vector<PageData> firstPages) {
+  BookModel model;
+  model.book = &book;
+  model.bookObject = &book.Object();
+  model.cameraObject = view.bookCamera;
+  // Where the open spread lies on the placement: the bounds of each page's corners.
+  const auto bounds = [&view](float x0, float x1) {
+    Rect r{};
+    bool first = true;
+    for (const float x : {x0, x1}) {
+      for (const float y : {-0.5f, 0.5f}) {
+        Vector2 p;
+        if (!view.view->LocalPoint({x, y, kOpenPageHeight}, p)) continue;
+        if (first) {
+          r = {p.x, p.y, 0, 0};
+          first = false;
+        }
+        const float left = std::min(r.x, p.x), bottom = std::min(r.y, p.y);
+        const float right = std::max(r.x + r.width, p.x), top = std::max(r.y + r.height, p.y);
+        r = {left, bottom, right - left, top - bottom};
+      }
+    }
+    return r;
+  };
+  model.leftPage = bounds(-kOpenPageWidth, 0);
+  model.rightPage = bounds(0, kOpenPageWidth);
+  return model;
+}
+
+BookModel BuildFlatBook(SceneObject& parent, std::vector<PageData> firstPages) {
   BookModel model;
   SceneObject& bookObject = kit::Node(parent, "book", {0, 0}, {2 * kPageWidth, kPageHeight});
   SceneObject& standins = bookObject.CreateChild("Standins");
@@ -125,6 +176,13 @@ BookModel BuildBookModel(Scene& /*scene*/, SceneObject& parent, std::vector<Page
   model.leftPage = {-kPageWidth, -kPageHeight / 2, kPageWidth, kPageHeight};
   model.rightPage = {0, -kPageHeight / 2, kPageWidth, kPageHeight};
   return model;
+}
+
+}  // namespace
+
+BookModel BuildBookModel(Scene& /*scene*/, SceneObject& parent, std::vector<PageData> firstPages) {
+  if (auto solid = BuildSolidBook(parent, firstPages)) return *solid;
+  return BuildFlatBook(parent, std::move(firstPages));
 }
 
 }  // namespace glimmer

@@ -93,7 +93,7 @@ BookView BuildBookView(SceneObject& parent) {
     book.standins[static_cast<std::size_t>(s)] = standin;
   }
 
-  result.paper = PictureMaterial("pageBlank", "Sprites/Book/pageBlank");
+  result.paper = PictureMaterial("pageFiller", "Sprites/Book/pageFiller");
   for (int p = 1; p <= kScenePages; ++p) {
     auto page = std::make_shared<Material>(*result.paper);
     page->name = "Page" + std::to_string(p);

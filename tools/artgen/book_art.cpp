@@ -733,8 +733,6 @@ void BookArt::DrawEndPages(ArtOutput& out) {
     shapes::FillGold(cr, h / 2.0 - 76, h / 2.0 - 44);
     out.Save(page, "Sprites/Book/pageBack");
   }
-  // Blank paper, for pages with nothing drawn on them.
-  out.Save(PageBase(w, h, false, 163), "Sprites/Book/pageBlank");
 }
 
 }  // namespace glimmer::art

@@ -21,7 +21,7 @@ class BookArt {
   static void DrawChapters(ArtOutput& out);
   static void DrawAchievements(ArtOutput& out);
   static void DrawCovers(ArtOutput& out);
-  // The title page, the last page and blank paper of the 3D book.
+  // The title page and the last page of the 3D book.
   static void DrawEndPages(ArtOutput& out);
 };
 

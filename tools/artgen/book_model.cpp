@@ -370,6 +370,17 @@ Json Leaf() {
   return Json{{"nodes", Json::array({root, sheet})}, {"clips", clips}};
 }
 
+// The fine lines of the sheets seen edge on.
+void SheetLines(cairo_t* cr, BookModel::Region r, const Colour& colour) {
+  for (int i = 0; i < 40; ++i) {
+    const double y = r.y + 2 + i * (r.h - 4) / 40.0;
+    cairo_move_to(cr, r.x, y);
+    cairo_line_to(cr, r.x + r.w, y);
+  }
+  shapes::InkStroke(cr, 0.8, colour);
+  cairo_new_path(cr);
+}
+
 }  // namespace
 
 void BookModel::PaintEdges(ArtSurface& atlas) {
@@ -379,24 +390,12 @@ void BookModel::PaintEdges(ArtSurface& atlas) {
   region(kGilt);
   shapes::FillGold(cr, kGilt.y, kGilt.y + kGilt.h);
   cairo_new_path(cr);
-  for (int i = 0; i < 40; ++i) {
-    const double y = kGilt.y + 2 + i * (kGilt.h - 4) / 40.0;
-    cairo_move_to(cr, kGilt.x, y);
-    cairo_line_to(cr, kGilt.x + kGilt.w, y);
-  }
-  shapes::InkStroke(cr, 0.8, palette::kGoldDark.WithAlpha(0.35));
-  cairo_new_path(cr);
+  SheetLines(cr, kGilt, palette::kGoldDark.WithAlpha(0.35));
   // Plain paper edges, for the spine side of the blocks.
   region(kPaperEdge);
   shapes::SetColour(cr, palette::kPaperDark);
   cairo_fill(cr);
-  for (int i = 0; i < 40; ++i) {
-    const double y = kPaperEdge.y + 2 + i * (kPaperEdge.h - 4) / 40.0;
-    cairo_move_to(cr, kPaperEdge.x, y);
-    cairo_line_to(cr, kPaperEdge.x + kPaperEdge.w, y);
-  }
-  shapes::InkStroke(cr, 0.8, palette::kPaperEdge.WithAlpha(0.6));
-  cairo_new_path(cr);
+  SheetLines(cr, kPaperEdge, palette::kPaperEdge.WithAlpha(0.6));
   region(kCoverEdge);
   shapes::SetColour(cr, palette::kLeatherDark);
   cairo_fill(cr);

@@ -83,6 +83,20 @@ std::uint32_t PackColour(Color c) {
 
 }  // namespace
 
+bool ModelView::LocalPoint(Vector3 world, Vector2& out) const {
+  const Rect rect = Object().Transform().LocalRect();
+  const Vector3 forward = Normalized(lookAt - eyePosition, {0, 0, -1});
+  const Vector3 right = Normalized(Cross(forward, up), {1, 0, 0});
+  const Vector3 upward = Cross(right, forward);
+  const Vector3 relative = world - eyePosition;
+  const float depth = Dot(relative, forward);
+  if (depth < 1e-3f) return false;
+  const float fov = std::clamp(fieldOfView, 1.0f, 170.0f) * kRadians;
+  const float focal = std::min(std::fabs(rect.width), std::fabs(rect.height)) / 2 / std::tan(fov / 2);
+  out = rect.Center() + Vector2{Dot(relative, right), Dot(relative, upward)} * (focal / depth);
+  return true;
+}
+
 void ModelFrame::Reset() {
   raster_.DropLayer();
   samplers_.clear();

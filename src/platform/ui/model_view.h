@@ -37,6 +37,10 @@ class ModelView : public Graphic {
   float diffuse = 0.42f;
   // Behind the models; opaque colours let the frame be shown without blending.
   Color clearColor = Color::Clear();
+
+  // Where a point of the view's 3D world appears on the view's rectangle, in the rectangle's
+  // local units (from its pivot, y up); false when it lies behind the eye.
+  bool LocalPoint(Vector3 world, Vector2& out) const;
 };
 
 // The drawing state of one ModelView: its buffers, kept layer and texture copies. Owned by
