@@ -312,6 +312,18 @@ TEST_F(FillBookPageTest, AwardTitlesAreInColourUpToTheCountAndTheNextOneInSepia)
       EXPECT_EQ(row(k), want) << c.achieved << " achieved, row " << k;
     }
   }
+  // Opening the book shows the stored award tier at once, over clean pages.
+  fill_->achiLORG = Solid(412, 512, Shade(4));
+  fill_->achiRORG = Solid(412, 512, Shade(5));
+  Store().SetInt("ACHI", 2);
+  fill_->SetBookAchievements(10);
+  fill_->Object().SetActive(false);
+  fill_->Object().SetActive(true);
+  EXPECT_EQ(FillBookPage::ACHI, 2);
+  EXPECT_EQ(row(1), Shade(131));
+  EXPECT_EQ(row(2), Shade(152));
+  EXPECT_EQ(row(3), Shade(4)) << "a title of the earlier count is wiped";
+  EXPECT_EQ(row(9), Shade(5));
   // The read-back stores its count.
   fill_->OnAchievementsLoaded({true, true, false, true});
   EXPECT_EQ(Store().GetInt("ACHI"), 3);
