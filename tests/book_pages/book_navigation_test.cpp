@@ -13,6 +13,7 @@
 #include "game/dismiss_dialog.h"
 #include "game/game_manager.h"
 #include "packages/package_manager.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/graphics/picture.h"
@@ -148,6 +149,22 @@ TEST_F(BookNavigationTest, TheSelectorSpreadShowsThePackageButtonsAndTheIntroduc
   Settle();
   EXPECT_EQ(book_->CurrentRightPageNumber(), 6);
   EXPECT_FALSE(game().bookIntro->ActiveSelf());
+}
+
+TEST_F(BookNavigationTest, TheGuideCharacterIdlesAndPointsAtTheBookEveryThreeSeconds) {
+  game().bookIntro->SetActive(true);
+  SkeletonAnimation* guide = game().bookIntro->GetComponentInChildren<SkeletonAnimation>();
+  ASSERT_NE(guide, nullptr);
+  Frames(2);
+  EXPECT_EQ(guide->CurrentAnimationName(0), "Idle");
+  EXPECT_TRUE(guide->IsLooping(0));
+  Frames(185);  // past three seconds
+  EXPECT_EQ(guide->CurrentAnimationName(0), "Info screen");
+  EXPECT_FALSE(guide->IsLooping(0));
+  Frames(120);  // its "touch1BackInfo" event brings back the idle loop
+  EXPECT_EQ(guide->CurrentAnimationName(0), "Idle");
+  Frames(180);
+  EXPECT_EQ(guide->CurrentAnimationName(0), "Info screen") << "and it points again";
 }
 
 TEST_F(BookNavigationTest, TheLevelWindowFollowsTheReaderAcrossSingleTurns) {
