@@ -74,7 +74,8 @@ std::optional<BookModel> BuildSolidBook(SceneObject& parent, std::vector<PageDat
   SceneObject& frame = kit::Node(parent, "bookFrame", {0, 0}, {kViewSide, kViewSide});
   BookView view = BuildBookView(frame);
   Volumina& book = *view.book;
-  bool complete = book.bookController != nullptr && book.pages.size() == static_cast<std::size_t>(book.maxPagesTurningCount + 1);
+  // Without leaves the 3D book still works: its pages change without turning.
+  bool complete = book.bookController != nullptr;
   for (SceneObject* standin : book.standins) complete = complete && standin != nullptr;
   if (!complete) {
     Log::Error("Book: its 3D model is incomplete; the book is drawn flat");

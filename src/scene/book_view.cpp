@@ -21,10 +21,11 @@ namespace {
 constexpr const char* kModelFolder = "Models/Book/";
 constexpr int kScenePages = 14;
 
-// Parsed once per run; instances share the meshes and clips.
+// Parsed once per resource folder; instances share the meshes and clips.
 std::shared_ptr<const ModelAsset> LoadModel(const std::string& name) {
   static std::map<std::string, std::shared_ptr<const ModelAsset>> cache;
-  const auto known = cache.find(name);
+  const std::string key = PackagedResources::Instance().Root().string() + "|" + name;
+  const auto known = cache.find(key);
   if (known != cache.end()) return known->second;
   std::shared_ptr<const ModelAsset> asset;
   const std::string path = kModelFolder + name;
@@ -35,7 +36,7 @@ std::shared_ptr<const ModelAsset> LoadModel(const std::string& name) {
   } else {
     Log::Error("Book: the model '", path, "' is missing");
   }
-  cache[name] = asset;
+  cache[key] = asset;
   return asset;
 }
 

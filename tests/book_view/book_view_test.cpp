@@ -3,8 +3,11 @@
 // the pictures for a look.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "book/page.h"
 #include "book/volumina.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/model_view.h"
+#include "scene/book_model.h"
 #include "scene/book_view.h"
 
 namespace glimmer {
@@ -157,6 +161,94 @@ TEST_P(BookViewTest, TransitionsAndLeavesDrawMidwayAndLand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BookViewTest, ::testing::Values("phone", "notch", "tablet"));
+
+}  // namespace
+}  // namespace glimmer
+
+namespace glimmer {
+namespace {
+
+// Model files copied from the build's resources into a folder of the test's own, some of them
+// damaged or missing.
+class DamagedBookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    originalRoot_ = PackagedResources::Instance().Root();
+    // A folder of its own per test: the book keeps what it parsed per resource folder.
+    static int serial = 0;
+    root_ = fs::temp_directory_path() /
+            ("glimmer-damaged-book-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "Models");
+    fs::copy(originalRoot_ / "Models" / "Book", root_ / "Models" / "Book", fs::copy_options::recursive);
+    fs::create_directories(root_ / "Sprites");
+    fs::copy(originalRoot_ / "Sprites" / "Book", root_ / "Sprites" / "Book", fs::copy_options::recursive);
+    PackagedResources::Instance().SetRoot(root_);
+  }
+  void TearDown() override {
+    PackagedResources::Instance().SetRoot(originalRoot_);
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  void Damage(const std::string& model, const std::string& text) {
+    std::ofstream(root_ / "Models" / "Book" / (model + ".txt"), std::ios::trunc) << text;
+  }
+  // Builds the book as the panel does, opens it, turns a page and closes it.
+  std::string BuildAndUse(BookModel& model, Scene& scene) {
+    ::testing::internal::CaptureStderr();
+    SceneObject& canvas = scene.CreateObject("Canvas");
+    model = BuildBookModel(scene, canvas, std::vector<PageData>(14));
+    scene.Start();
+    int changes = 0;
+    const StateChangedDelegate count = [&changes](StateEnum, StateEnum, int) { ++changes; };
+    model.book->SetState(StateEnum::OpenMiddle, 0.5f, count);
+    for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60);
+    model.book->TurnForward(0.5f, count, nullptr, nullptr);
+    for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60);
+    model.book->SetState(StateEnum::ClosedBack, 0.5f, count);
+    for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60);
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(model.book->CurrentState(), StateEnum::ClosedBack);
+    EXPECT_EQ(model.book->CurrentPageNumber(), 3);
+    return ::testing::internal::GetCapturedStderr();
+  }
+
+  fs::path originalRoot_, root_;
+};
+
+TEST_F(DamagedBookTest, ADamagedBookModelIsLoggedAndTheBookIsDrawnFlat) {
+  Damage("BookModel", "{\"nodes\": [{\"name\": \"\"}, {\"name\": \"a\", \"mesh\": {\"positions\": [1, 2]}}]}");
+  Scene scene;
+  BookModel model;
+  const std::string log = BuildAndUse(model, scene);
+  EXPECT_NE(log.find("Models/Book/BookModel' is damaged (node 'a': positions are not triples)"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("drawn flat"), std::string::npos) << log;
+  EXPECT_EQ(model.cameraObject->GetComponent<ModelView>(), nullptr);
+}
+
+TEST_F(DamagedBookTest, ADamagedStandinFallsBackToTheFlatBook) {
+  fs::remove(root_ / "Models" / "Book" / "Page.txt");
+  Damage("BookStandinOpenMiddle_High", "{ truncated");
+  Scene scene;
+  BookModel model;
+  const std::string log = BuildAndUse(model, scene);
+  EXPECT_NE(log.find("Models/Book/Page' is missing"), std::string::npos) << log;
+  EXPECT_NE(log.find("BookStandinOpenMiddle_High' is damaged"), std::string::npos) << log;
+  EXPECT_NE(log.find("drawn flat"), std::string::npos) << "a resting state without its still model";
+}
+
+TEST_F(DamagedBookTest, OnlyTheLeafMissingKeepsTheSolidBook) {
+  fs::remove(root_ / "Models" / "Book" / "Page.txt");
+  Scene scene;
+  BookModel model;
+  const std::string log = BuildAndUse(model, scene);
+  EXPECT_NE(log.find("Models/Book/Page' is missing"), std::string::npos) << log;
+  EXPECT_EQ(log.find("drawn flat"), std::string::npos) << log;
+  EXPECT_NE(model.cameraObject->GetComponent<ModelView>(), nullptr);
+  EXPECT_TRUE(model.book->pages.empty());
+}
 
 }  // namespace
 }  // namespace glimmer
