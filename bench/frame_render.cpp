@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/device/input.h"
@@ -164,15 +165,20 @@ std::unique_ptr<SdlRuntime> MakeRuntime(bool headless) {
   return runtime;
 }
 
-void RenderFrames(benchmark::State& state, SdlRuntime& runtime) {
+// `redraw`: every frame drawn in full, as when something on the screen moves; otherwise the
+// screen stands still and frames after the first are not drawn again.
+void RenderFrames(benchmark::State& state, SdlRuntime& runtime, bool redraw = true) {
   BusyMenu menu;
   Renderer& renderer = runtime.renderer();
-  // Warm: textures uploaded, labels drawn once.
+  // Warm: textures uploaded, scaled copies made, labels drawn once.
   for (int i = 0; i < 3; ++i) {
+    renderer.Invalidate();
     renderer.Render(*menu.scene);
     renderer.Present();
+    WorkerPool::Shared().WaitIdle();
   }
   for (auto _ : state) {
+    if (redraw) renderer.Invalidate();
     renderer.Render(*menu.scene);
     renderer.Present();
   }
@@ -194,6 +200,16 @@ void BM_BusyMenuFrameSoftware(benchmark::State& state) {
   RenderFrames(state, *runtime);
 }
 BENCHMARK(BM_BusyMenuFrameSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_UnchangedMenuFrameSoftware(benchmark::State& state) {
+  auto runtime = MakeRuntime(true);
+  if (!runtime) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  RenderFrames(state, *runtime, false);
+}
+BENCHMARK(BM_UnchangedMenuFrameSoftware)->Unit(benchmark::kMicrosecond);
 
 void BM_BusyMenuFrameAccelerated(benchmark::State& state) {
   auto runtime = MakeRuntime(false);

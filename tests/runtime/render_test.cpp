@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/core/worker_pool.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -279,9 +283,19 @@ TEST_F(RenderTest, SoftwareCopiesDrawWhatTheDirectPathDraws) {
   AddImage(canvas, "panel", {0, -300}, {300, 100}, Color{0, 0, 1, 0.5f});
 
   const Picture direct = Frame();
-  const Picture copied = Frame(2);
+  // Unchanged frames are not drawn again: make the next ones draw, so the copies are asked for,
+  // scaled on the worker pool, and then drawn.
+  runtime_->renderer().Invalidate();
+  Frame();
+  WorkerPool::Shared().WaitIdle();
+  runtime_->renderer().Invalidate();
+  Frame();
+  runtime_->renderer().Invalidate();
+  const Picture copied = Frame();
   if (ScaledTextureCache* copies = runtime_->renderer().ScaledTextures()) {
-    EXPECT_EQ(copies->Size(), 3u);
+    // Tint and alpha are applied as the copy is drawn: one copy serves both pictures of that size;
+    // the flat panel has its own.
+    EXPECT_EQ(copies->Size(), 2u);
   }
   int compared = 0;
   for (int y = 0; y < 1920; y += 7) {
@@ -293,6 +307,72 @@ TEST_F(RenderTest, SoftwareCopiesDrawWhatTheDirectPathDraws) {
   }
   EXPECT_GT(compared, 40000);
   EXPECT_TRUE(NearColor(PixelAt(copied, ScreenOf(canvas, {0, -300})), {0, 0, 128, 255}));
+}
+
+// A fade (the loading mask) changes its alpha every frame: each frame is drawn, no copy is made per
+// alpha value, and what lies under a fully opaque full-screen picture is not drawn at all.
+TEST_F(RenderTest, FadesNeedNoCopyPerStepAndOpaqueCoversHideWhatIsUnder) {
+  auto backdrop = SolidPicture(60, 100, kRed, PixelFormat::RGB24);
+  auto cover = SolidPicture(60, 100, kBlue, PixelFormat::RGB24);
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  for (int i = 0; i < 6; ++i) {
+    AddImage(canvas, "under" + std::to_string(i), {0, 0}, {600, 1100}, ToColor(kWhite)).sprite = Sprite::FromPicture(backdrop);
+  }
+  Image& mask = AddImage(canvas, "mask", {0, 0}, {600, 1100}, ToColor(kWhite));
+  mask.sprite = Sprite::FromPicture(cover);
+
+  for (float alpha : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.6f, 0.3f}) {
+    mask.color = Color{1, 1, 1, alpha};
+    const Picture frame = Frame();
+    const Color32 centre = PixelAt(frame, ScreenOf(canvas, {0, 0}));
+    EXPECT_NEAR(centre.r, 255 * (1 - alpha), 3) << "alpha " << alpha;
+    EXPECT_NEAR(centre.b, 255 * alpha, 3) << "alpha " << alpha;
+    const Renderer::FrameStats& stats = runtime_->renderer().LastFrameStats();
+    if (alpha == 1.0f) {
+      EXPECT_EQ(stats.hiddenSteps, 6) << "the opaque mask hides the six pictures under it";
+    } else {
+      EXPECT_EQ(stats.hiddenSteps, 5) << "a fading mask shows the top picture under it, which hides the rest";
+    }
+  }
+  if (ScaledTextureCache* copies = runtime_->renderer().ScaledTextures()) {
+    EXPECT_LE(copies->Size(), 2u) << "one copy per picture and size, whatever the alpha";
+  }
+}
+
+// A frame that looks as the last one is not drawn again, and any change is drawn at once:
+// a moved object, a new colour, new pixels in a picture, a hidden object.
+TEST_F(RenderTest, OnlyFramesThatChangedAreDrawn) {
+  auto picture = SolidPicture(16, 16, kRed);
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  Image& image = AddImage(canvas, "image", {0, 0}, {200, 200}, ToColor(kWhite));
+  image.sprite = Sprite::FromPicture(picture);
+  Image& other = AddImage(canvas, "other", {0, 300}, {100, 100}, ToColor(kGreen));
+  Frame();
+  EXPECT_FALSE(runtime_->renderer().LastFrameStats().unchanged);
+  Frame();
+  EXPECT_TRUE(runtime_->renderer().LastFrameStats().unchanged);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    Vector2 probe;
+    Color32 expected;
+  };
+  const Change changes[] = {
+      {"moved", [&] { image.Object().Transform().localPosition = {0, -400, 0}; }, {0, -400}, kRed},
+      {"recoloured", [&] { other.color = ToColor(kBlue); }, {0, 300}, kBlue},
+      {"repainted", [&] { picture->Fill(kGreen); picture->Apply(); }, {0, -400}, kGreen},
+      {"hidden", [&] { other.Object().SetActive(false); }, {0, 300}, kBlack},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    const Picture frame = Frame();
+    EXPECT_FALSE(runtime_->renderer().LastFrameStats().unchanged);
+    EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, change.probe)), change.expected));
+    Frame();
+    EXPECT_TRUE(runtime_->renderer().LastFrameStats().unchanged);
+  }
 }
 
 class FixedLabels : public LabelRasterizer {

@@ -20,13 +20,31 @@ const ModelFrame* ModelViewTextures::FrameOf(const ModelView& view) const {
   return it == views_.end() ? nullptr : &it->second->frame;
 }
 
-bool ModelViewTextures::Draw(const ModelView& view, const SDL_Rect& target) {
-  if (target.w <= 0 || target.h <= 0) return false;
+ModelViewTextures::Slot& ModelViewTextures::SlotOf(const ModelView& view) {
   auto& owned = views_[&view];
   if (!owned) owned = std::make_unique<Slot>();
-  Slot& slot = *owned;
+  return *owned;
+}
+
+std::uint64_t ModelViewTextures::Prepare(const ModelView& view, const SDL_Rect& target) {
+  if (target.w <= 0 || target.h <= 0) return 0;
+  Slot& slot = SlotOf(view);
   slot.lastUsed = frame_;
-  const bool changed = slot.frame.Render(view, target.w, target.h);
+  if (slot.frame.Render(view, target.w, target.h)) {
+    ++slot.revision;
+    slot.uploadPending = true;
+  }
+  slot.prepared = true;
+  return slot.revision;
+}
+
+bool ModelViewTextures::Draw(const ModelView& view, const SDL_Rect& target) {
+  if (target.w <= 0 || target.h <= 0) return false;
+  Slot& slot = SlotOf(view);
+  if (!slot.prepared) Prepare(view, target);
+  slot.prepared = false;
+  const bool changed = slot.uploadPending;
+  slot.uploadPending = false;
   const bool opaque = view.clearColor.a >= 1;
   if (!slot.texture || slot.width != target.w || slot.height != target.h) {
     Release(slot);

@@ -24,6 +24,9 @@ class ModelViewTextures {
   ModelViewTextures(const ModelViewTextures&) = delete;
   ModelViewTextures& operator=(const ModelViewTextures&) = delete;
 
+  // Brings the view's frame up to date for `target` ahead of drawing, and returns a number that
+  // changes whenever the view's picture does (the renderer's survey of the frame signs it).
+  std::uint64_t Prepare(const ModelView& view, const SDL_Rect& target);
   // Draws the view over `target` (pixels of the render target); false if nothing could be drawn.
   bool Draw(const ModelView& view, const SDL_Rect& target);
   void EndFrame();
@@ -39,7 +42,12 @@ class ModelViewTextures {
     int height = 0;
     bool opaque = false;
     std::uint64_t lastUsed = 0;
+    // Counts the pictures drawn; `uploadPending` until the newest is in the texture.
+    std::uint64_t revision = 0;
+    bool uploadPending = false;
+    bool prepared = false;
   };
+  Slot& SlotOf(const ModelView& view);
   void Release(Slot& slot);
 
   SDL_Renderer* renderer_;

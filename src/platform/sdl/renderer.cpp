@@ -145,20 +145,66 @@ Rect Renderer::OutputLetterbox() const {
 
 void Renderer::Render(Scene& scene) {
   stats_ = {};
+  buttonsByTarget_.clear();
+  for (const auto& root : scene.Roots()) CollectButtons(*root, buttonsByTarget_);
+  const std::vector<CanvasPass> passes = RenderPlan::Build(scene);
+
+  // The survey: what would be drawn, and the last step that hides everything before it.
+  surveying_ = true;
+  step_ = 0;
+  coverStep_ = 0;
+  signature_ = 14695981039346656037ull;
+  Sign(clearColor_);
+  for (const CanvasPass& pass : passes) DrawPass(pass);
+  surveying_ = false;
+  if (haveFrame_ && signature_ == drawnSignature_) {
+    stats_.unchanged = true;
+    return;  // the target still holds this very frame; the caches keep counting drawn frames only
+  }
+
+  stats_ = {};
+  step_ = 0;
   if (target_) SDL_SetRenderTarget(renderer_, target_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color clear = ToSdl(clearColor_);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
-
-  buttonsByTarget_.clear();
-  for (const auto& root : scene.Roots()) CollectButtons(*root, buttonsByTarget_);
-
-  for (const CanvasPass& pass : RenderPlan::Build(scene)) DrawPass(pass);
+  for (const CanvasPass& pass : passes) DrawPass(pass);
   SDL_RenderSetClipRect(renderer_, nullptr);
   textures_->EndFrame();
   if (scaledTextures_) scaledTextures_->EndFrame();
   if (modelViews_) modelViews_->EndFrame();
+  drawnSignature_ = signature_;
+  haveFrame_ = true;
+}
+
+void Renderer::Sign(const void* bytes, std::size_t size) {
+  // FNV-1a: the signature only has to tell frames apart, not resist anyone.
+  const auto* data = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) signature_ = (signature_ ^ data[i]) * 1099511628211ull;
+}
+
+void Renderer::SignPicture(const Picture* picture) {
+  Sign(picture);
+  if (picture) Sign(picture->Revision());
+}
+
+bool Renderer::TakeStep(bool coversScreen) {
+  const int index = step_++;
+  if (surveying_) {
+    if (coversScreen) coverStep_ = index;
+    return false;
+  }
+  if (index < coverStep_) {
+    ++stats_.hiddenSteps;
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::CoversScreen(float left, float top, float right, float bottom) const {
+  const bool fullClip = clipRect_[0] <= 0 && clipRect_[1] <= 0 && clipRect_[2] >= width_ && clipRect_[3] >= height_;
+  return fullClip && left <= 0.5f && top <= 0.5f && right >= width_ - 0.5f && bottom >= height_ - 0.5f;
 }
 
 void Renderer::DrawPass(const CanvasPass& pass) {
@@ -177,14 +223,23 @@ void Renderer::DrawPass(const CanvasPass& pass) {
   const int bottom = static_cast<int>(std::lround(height_ - clip.y * sy));
   const SDL_Rect clipRect{left, top, right - left, bottom - top};
   if (clipRect.w <= 0 || clipRect.h <= 0) return;
-  SDL_RenderSetClipRect(renderer_, &clipRect);
+  clipRect_[0] = left;
+  clipRect_[1] = top;
+  clipRect_[2] = right;
+  clipRect_[3] = bottom;
+  if (surveying_) Sign(clipRect_);
+  else SDL_RenderSetClipRect(renderer_, &clipRect);
 
   if (pass.clear) {
-    const SDL_Color c = ToSdl(pass.clearColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer_, &clipRect);
-    ++stats_.drawCalls;
+    if (surveying_) Sign(pass.clearColor);
+    if (TakeStep(CoversScreen(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                              static_cast<float>(bottom)))) {
+      const SDL_Color c = ToSdl(pass.clearColor);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(renderer_, &clipRect);
+      ++stats_.drawCalls;
+    }
   }
   if (pass.canvas) DrawObject(pass.canvas->Object(), screenToTarget * pass.worldToScreen);
 }
@@ -265,6 +320,15 @@ void Renderer::DrawImage(const Image& image, const Affine2D& localToTarget) {
         break;
       case ImageFillMethod::Radial360:
         if (amount < 1) {
+          if (surveying_) {
+            SignPicture(texture.get());
+            Sign(localToTarget);
+            Sign(local);
+            Sign(uv);
+            Sign(amount);
+            Sign(color);
+          }
+          if (!TakeStep(false)) return;
           const TextureCache::Entry* entry = texture ? textures_->Get(texture) : nullptr;
           if (texture && !entry) return;
           DrawRadialFill(entry, localToTarget, local, uv, amount, color);
@@ -308,14 +372,24 @@ void Renderer::DrawLabel(const TextLabel& label, const Affine2D& localToTarget) 
 void Renderer::DrawMesh(const MeshRenderer& mesh, const Affine2D& localToTarget) {
   const Color color = TintOf(mesh, mesh.color);
   if (color.a <= 0 || mesh.vertices.empty()) return;
+  MeshRenderer::Projection projection;
+  mesh.Project(projection);
+  if (projection.triangles.empty()) return;
+  if (surveying_) {
+    SignPicture(mesh.texture.get());
+    Sign(localToTarget);
+    Sign(color);
+    Sign(projection.points.data(), projection.points.size() * sizeof(projection.points[0]));
+    Sign(projection.triangles.data(), projection.triangles.size() * sizeof(projection.triangles[0]));
+    Sign(mesh.uvs.data(), mesh.uvs.size() * sizeof(mesh.uvs[0]));
+    Sign(mesh.colors.data(), mesh.colors.size() * sizeof(mesh.colors[0]));
+  }
+  if (!TakeStep(false)) return;
   const TextureCache::Entry* texture = nullptr;
   if (mesh.texture) {
     texture = textures_->Get(mesh.texture);
     if (!texture) return;
   }
-  MeshRenderer::Projection projection;
-  mesh.Project(projection);
-  if (projection.triangles.empty()) return;
 
   bool opaque = color.a >= 1;
   vertexScratch_.resize(mesh.vertices.size());
@@ -331,10 +405,20 @@ void Renderer::DrawMesh(const MeshRenderer& mesh, const Affine2D& localToTarget)
 }
 
 void Renderer::DrawQuads(const QuadSource& source, const Affine2D& worldToTarget) {
+  static const bool skip = std::getenv("SKIPQ") != nullptr; if (skip) return;
   quadScratch_.clear();
   source.CollectQuads(quadScratch_);
   for (const DrawQuad& quad : quadScratch_) {
     if (quad.color.a <= 0) continue;
+    if (surveying_) {
+      SignPicture(quad.picture.get());
+      Sign(worldToTarget);
+      Sign(quad.corners);
+      Sign(quad.uv);
+      Sign(quad.color);
+      Sign(quad.additive);
+    }
+    if (!TakeStep(false)) continue;
     const TextureCache::Entry* texture = nullptr;
     if (quad.picture) {
       texture = textures_->Get(quad.picture);
@@ -403,6 +487,24 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
                         Color color) {
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
+  if (surveying_) {
+    SignPicture(picture.get());
+    Sign(m);
+    Sign(local);
+    Sign(uv);
+    Sign(c);
+  }
+  {
+    // An opaque upright picture over the whole screen hides everything drawn before it.
+    const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0;
+    const bool opaquePicture = !picture || picture->Format() == PixelFormat::RGB24;
+    bool covers = false;
+    if (surveying_ && upright && c.a == 255 && opaquePicture) {
+      covers = CoversScreen(m.a * local.x + m.tx, m.d * (local.y + local.height) + m.ty,
+                            m.a * (local.x + local.width) + m.tx, m.d * local.y + m.ty);
+    }
+    if (!TakeStep(covers)) return;
+  }
   const TextureCache::Entry* texture = nullptr;
   if (picture) {
     texture = textures_->Get(picture);
@@ -455,8 +557,15 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
 
 bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture, const TextureCache::Entry* texture,
                                    float left, float top, float right, float bottom, Rect uv, const SDL_Color& c) {
-  const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
-  const int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
+  int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+  int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
+  if (!picture) {
+    // A flat rectangle (a shade far larger than the screen) is only ever seen inside the clip.
+    x0 = std::max(x0, clipRect_[0]);
+    y0 = std::max(y0, clipRect_[1]);
+    x1 = std::min(x1, clipRect_[2]);
+    y1 = std::min(y1, clipRect_[3]);
+  }
   const int width = x1 - x0, height = y1 - y0;
   if (width <= 0 || height <= 0) return true;  // nothing to see
   int region[4] = {0, 0, 0, 0};
@@ -469,14 +578,13 @@ bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture
     region[1] = static_cast<int>(std::lround(ry));
     region[2] = static_cast<int>(std::lround(rw));
     region[3] = static_cast<int>(std::lround(rh));
-    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    // Drawn at its own size (within a pixel of rounding), untinted: a plain blit is fastest.
-    if (untinted && std::abs(width - region[2]) <= 1 && std::abs(height - region[3]) <= 1) {
+    // Drawn at its own size (within a pixel of rounding): a plain blit, tinted as it goes.
+    if (std::abs(width - region[2]) <= 1 && std::abs(height - region[3]) <= 1) {
       const SDL_Rect source{region[0], picture->Height() - region[1] - region[3], region[2], region[3]};
       const SDL_Rect destination{x0, y0, region[2], region[3]};
-      SDL_SetTextureBlendMode(texture->texture, texture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(texture->texture, 255);
+      SDL_SetTextureBlendMode(texture->texture, texture->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(texture->texture, c.a);
       SDL_RenderCopy(renderer_, texture->texture, &source, &destination);
       ++stats_.drawCalls;
       return true;
@@ -486,9 +594,24 @@ bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture
   }
   // Copies far larger than the screen (a picture mostly outside its camera) cost more than they save.
   if (static_cast<long>(width) * height > 2L * width_ * height_) return false;
-  const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
-  const ScaledTextureCache::Copy copy = scaledTextures_->Get(picture, region, width, height, tint);
+  const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
+  const ScaledTextureCache::Copy copy =
+      picture ? scaledTextures_->Get(picture, region, width, height) : scaledTextures_->GetFlat(width, height, colour);
   if (!copy.texture) return false;
+  if (!picture) {
+    // A flat copy holds its colour already; only its alpha is applied.
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(copy.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(copy.texture, c.a);
+    const SDL_Rect destination{x0, y0, width, height};
+    SDL_RenderCopy(renderer_, copy.texture, nullptr, &destination);
+    ++stats_.drawCalls;
+    return true;
+  }
+  // The copy is untinted: the blitter applies tint and alpha as it draws.
+  SDL_SetTextureBlendMode(copy.texture, copy.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(copy.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(copy.texture, c.a);
   const SDL_Rect destination{x0, y0, width, height};
   SDL_RenderCopy(renderer_, copy.texture, nullptr, &destination);
   ++stats_.drawCalls;
@@ -510,6 +633,7 @@ void Renderer::DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex
     SDL_SetRenderDrawBlendMode(renderer_, blend);
   }
   int result = 0;
+  static const bool skipg = std::getenv("SKIPG") != nullptr; if (skipg) return;
   if (accelerated_) {
     result = SDL_RenderGeometry(renderer_, handle, vertices, vertexCount, indices, indexCount);
   } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,12 +45,22 @@ struct DrawQuad;
 // Headless, it draws with SDL's software renderer into a surface of the screen's size; with a
 // window, into a target texture of the screen's size that Present() shows letterboxed. Either
 // way the frame can be read back (Capture, SaveScreenshot) at exactly the screen's pixels.
+//
+// Each frame is first surveyed: every drawing step feeds what it would draw (pictures and their
+// revisions, placements, colours, vertices) into a signature and says whether it hides the whole
+// screen. A frame whose signature equals the last drawn one is not drawn again (the target keeps
+// it, Present() shows it again); otherwise the steps hidden under the last opaque full-screen
+// picture are left out. Any new way of drawing must take part in the survey (TakeStep).
 class Renderer {
  public:
   struct FrameStats {
     int passes = 0;
     int drawCalls = 0;
     int triangles = 0;
+    // The frame looked as the last one drawn, so nothing was drawn.
+    bool unchanged = false;
+    // Steps left out because an opaque full-screen picture drawn later hides them.
+    int hiddenSteps = 0;
   };
 
   static std::unique_ptr<Renderer> CreateHeadless(int width, int height, std::string* error = nullptr);
@@ -62,6 +73,8 @@ class Renderer {
 
   // One frame of the scene into the screen-sized target.
   void Render(Scene& scene);
+  // The next Render draws even if the frame looks unchanged (the target's contents were lost).
+  void Invalidate() { haveFrame_ = false; }
   // Shows the last frame in the window (letterboxed); nothing when headless.
   void Present();
   // The last frame, origin lower-left, at the screen's size.
@@ -104,12 +117,25 @@ class Renderer {
   // A rectangle of local units with a uv rectangle of the picture (null: flat colour).
   void DrawRect(const std::shared_ptr<const Picture>& picture, const Affine2D& localToTarget, Rect local, Rect uv,
                 Color color);
+
+
   // The software renderer's way for an upright rectangle: false if it does not apply.
   bool DrawUprightSoftware(const std::shared_ptr<const Picture>& picture, const TextureCache::Entry* texture,
                            float left, float top, float right, float bottom, Rect uv, const SDL_Color& color);
   void DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount, bool opaque, bool additive);
   Color TintOf(const Graphic& graphic, Color color) const;
+  // One drawing step, in the order of drawing. In the survey it notes whether the step covers the
+  // whole screen and answers false; when drawing, false for a step hidden under a later cover.
+  bool TakeStep(bool coversScreen);
+  // Whether a target-pixel rectangle covers the whole target within the current clip.
+  bool CoversScreen(float left, float top, float right, float bottom) const;
+  void Sign(const void* bytes, std::size_t size);
+  template <typename T>
+  void Sign(const T& value) {
+    Sign(&value, sizeof value);
+  }
+  void SignPicture(const Picture* picture);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
@@ -125,6 +151,13 @@ class Renderer {
   std::shared_ptr<LabelRasterizer> labelRasterizer_;
   std::unordered_map<const Graphic*, const Button*> buttonsByTarget_;
   FrameStats stats_;
+  bool surveying_ = false;
+  int step_ = 0;
+  int coverStep_ = 0;
+  int clipRect_[4] = {0, 0, 0, 0};
+  std::uint64_t signature_ = 0;
+  std::uint64_t drawnSignature_ = 0;
+  bool haveFrame_ = false;
   std::vector<SDL_Vertex> vertexScratch_;
   std::vector<SDL_Vertex> expandedScratch_;
   std::vector<int> indexScratch_;

@@ -33,6 +33,15 @@ void Renderer::DrawModelView(const ModelView& view, const Affine2D& localToTarge
   target.h = std::min(kLargest, static_cast<int>(std::lround(bottom)) - target.y);
   if (target.w <= 0 || target.h <= 0) return;
   if (!modelViews_) modelViews_ = std::make_unique<ModelViewTextures>(renderer_);
+  if (surveying_) {
+    // The 3D frame is drawn now, so the survey knows whether the view's picture changed.
+    const std::uint64_t revision = modelViews_->Prepare(view, target);
+    Sign(&view);
+    Sign(target);
+    Sign(color);
+    Sign(revision);
+  }
+  if (!TakeStep(false)) return;
   if (modelViews_->Draw(view, target)) {
     ++stats_.drawCalls;
     if (const ModelFrame* frame = modelViews_->FrameOf(view)) stats_.triangles += frame->LastStats().triangles;

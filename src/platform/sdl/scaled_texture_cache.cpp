@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 
 namespace glimmer {
 
@@ -14,7 +15,7 @@ std::size_t ScaledTextureCache::KeyHash::operator()(const Key& key) const {
   auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   for (int v : key.region) mix(static_cast<std::uint64_t>(v));
   mix(static_cast<std::uint64_t>(key.width) << 32 | static_cast<std::uint32_t>(key.height));
-  mix(key.tint);
+  mix(key.flatColour);
   return h;
 }
 
@@ -27,6 +28,7 @@ void ScaledTextureCache::Clear() {
 }
 
 void ScaledTextureCache::Release(Slot& slot) {
+  slot.pending.reset();  // a scaling under way finishes on its own and is thrown away
   if (slot.copy.texture) SDL_DestroyTexture(slot.copy.texture);
   slot.copy = {};
   bytes_ -= slot.bytes;
@@ -34,11 +36,20 @@ void ScaledTextureCache::Release(Slot& slot) {
 }
 
 ScaledTextureCache::Copy ScaledTextureCache::Get(const std::shared_ptr<const Picture>& picture, const int region[4],
-                                                 int width, int height, const std::uint8_t tint[4]) {
+                                                 int width, int height) {
+  if (width <= 0 || height <= 0 || !picture) return {};
+  return Find(picture, Key{picture.get(), {region[0], region[1], region[2], region[3]}, width, height, 0});
+}
+
+ScaledTextureCache::Copy ScaledTextureCache::GetFlat(int width, int height, const std::uint8_t colour[4]) {
   if (width <= 0 || height <= 0) return {};
-  Key key{picture.get(), {0, 0, 0, 0}, width, height,
-          std::uint32_t{tint[0]} << 24 | std::uint32_t{tint[1]} << 16 | std::uint32_t{tint[2]} << 8 | tint[3]};
-  if (picture) std::copy(region, region + 4, key.region);
+  // The copy is opaque and alpha is applied as it is drawn: one copy serves every alpha of a colour.
+  // The low byte marks a flat copy, so black is not mistaken for a picture's key.
+  const std::uint32_t rgb = std::uint32_t{colour[0]} << 24 | std::uint32_t{colour[1]} << 16 | std::uint32_t{colour[2]} << 8 | 1;
+  return Find(nullptr, Key{nullptr, {0, 0, 0, 0}, width, height, rgb});
+}
+
+ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Picture>& picture, const Key& key) {
   auto [it, inserted] = copies_.try_emplace(key);
   Slot& slot = it->second;
   const std::uint64_t revision = picture ? picture->Revision() : 0;
@@ -63,7 +74,20 @@ ScaledTextureCache::Copy ScaledTextureCache::Get(const std::shared_ptr<const Pic
     // Only what holds still from one frame to the next is worth a copy: a size or a picture
     // that changes every frame (a scale animation, a camera preview) is drawn directly.
     if (slot.failed || static_cast<std::int64_t>(frame_) - slot.changedFrame < 1) return {};
-    if (!Build(picture.get(), key, slot)) {
+    if (!picture) {
+      // A flat copy is only a fill: made at once.
+      scratch_.assign(static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height),
+                      0xFF000000u | key.flatColour >> 8);
+      if (!Upload(key, slot, scratch_.data(), 255)) slot.failed = true;
+      return slot.copy;
+    }
+    if (!slot.pending) {
+      if (!StartScaling(*picture, key, slot)) slot.failed = true;
+      return {};
+    }
+    if (!slot.pending->done.load(std::memory_order_acquire)) return {};
+    const std::shared_ptr<PendingScale> scaled = std::move(slot.pending);
+    if (!scaled->ok || !Upload(key, slot, scaled->pixels.data(), scaled->minAlpha)) {
       Release(slot);
       slot.failed = true;
       return {};
@@ -72,37 +96,47 @@ ScaledTextureCache::Copy ScaledTextureCache::Get(const std::shared_ptr<const Pic
   return slot.copy;
 }
 
-bool ScaledTextureCache::Build(const Picture* picture, const Key& key, Slot& slot) {
-  const int width = key.width, height = key.height;
-  scratch_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  const std::uint32_t tr = key.tint >> 24, tg = (key.tint >> 16) & 255, tb = (key.tint >> 8) & 255, ta = key.tint & 255;
+bool ScaledTextureCache::StartScaling(const Picture& picture, const Key& key, Slot& slot) {
+  const int rx = key.region[0], ry = key.region[1], rw = key.region[2], rh = key.region[3];
+  if (rw <= 0 || rh <= 0 || rx < 0 || ry < 0 || rx + rw > picture.Width() || ry + rh > picture.Height()) return false;
+  // The main thread may write into the picture while the worker scales: the worker gets a copy.
+  auto block = std::make_shared<Picture>(rw, rh, picture.Format());
+  block->CopyBlockFrom(picture, rx, ry, rw, rh, 0, 0);
+  slot.pending = std::make_shared<PendingScale>();
+  WorkerPool::Shared().Submit([block, width = key.width, height = key.height, result = slot.pending] {
+    Scale(*block, width, height, *result);
+    result->done.store(true, std::memory_order_release);
+  });
+  return true;
+}
+
+void ScaledTextureCache::Scale(const Picture& block, int width, int height, PendingScale& result) {
+  const Picture scaled = (block.Width() == width && block.Height() == height) ? block : block.Scaled(width, height);
+  const std::uint8_t* data = scaled.Data();
+  const int bytesPerPixel = scaled.BytesPerPixel();
+  const bool hasAlpha = scaled.Format() == PixelFormat::RGBA32;
+  result.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   std::uint32_t minAlpha = 255;
-  if (!picture) {
-    std::fill(scratch_.begin(), scratch_.end(), ta << 24 | tr << 16 | tg << 8 | tb);
-    minAlpha = ta;
-  } else {
-    const int rx = key.region[0], ry = key.region[1], rw = key.region[2], rh = key.region[3];
-    if (rw <= 0 || rh <= 0 || rx < 0 || ry < 0 || rx + rw > picture->Width() || ry + rh > picture->Height()) return false;
-    Picture block(rw, rh, picture->Format());
-    block.CopyBlockFrom(*picture, rx, ry, rw, rh, 0, 0);
-    const Picture scaled = (rw == width && rh == height) ? block : block.Scaled(width, height);
-    const std::uint8_t* data = scaled.Data();
-    const int bytesPerPixel = scaled.BytesPerPixel();
-    const bool hasAlpha = scaled.Format() == PixelFormat::RGBA32;
-    // Rounded products, as the blitter's modulation would give.
-    auto times = [](std::uint32_t a, std::uint32_t b) { return (a * b + 127) / 255; };
-    for (int row = 0; row < height; ++row) {
-      const std::uint8_t* in = data + static_cast<std::size_t>(row) * width * bytesPerPixel;
-      std::uint32_t* out = scratch_.data() + static_cast<std::size_t>(height - 1 - row) * width;
-      for (int x = 0; x < width; ++x, in += bytesPerPixel) {
-        const std::uint32_t a = times(hasAlpha ? in[3] : 255, ta);
-        minAlpha = std::min(minAlpha, a);
-        out[x] = a << 24 | times(in[0], tr) << 16 | times(in[1], tg) << 8 | times(in[2], tb);
-      }
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* in = data + static_cast<std::size_t>(row) * width * bytesPerPixel;
+    std::uint32_t* out = result.pixels.data() + static_cast<std::size_t>(height - 1 - row) * width;
+    for (int x = 0; x < width; ++x, in += bytesPerPixel) {
+      const std::uint32_t a = hasAlpha ? in[3] : 255;
+      minAlpha = std::min(minAlpha, a);
+      out[x] = a << 24 | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
     }
   }
-  slot.copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!slot.copy.texture || SDL_UpdateTexture(slot.copy.texture, nullptr, scratch_.data(), width * 4) != 0) {
+  result.minAlpha = minAlpha;
+  result.ok = true;
+}
+
+bool ScaledTextureCache::Upload(const Key& key, Slot& slot, const std::uint32_t* pixels, std::uint32_t minAlpha) {
+  const int width = key.width, height = key.height;
+  // An opaque copy has no alpha channel, so a fade of it takes the blitter's fast path for one
+  // alpha over the whole copy rather than its per-pixel one.
+  const Uint32 format = minAlpha == 255 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  slot.copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!slot.copy.texture || SDL_UpdateTexture(slot.copy.texture, nullptr, pixels, width * 4) != 0) {
     Log::Warning("ScaledTextureCache: cannot make a ", width, " x ", height, " copy: ", SDL_GetError());
     return false;
   }
@@ -112,7 +146,6 @@ bool ScaledTextureCache::Build(const Picture* picture, const Key& key, Slot& slo
   bytes_ += slot.bytes;
   return true;
 }
-
 void ScaledTextureCache::EndFrame() {
   for (auto it = copies_.begin(); it != copies_.end();) {
     Slot& slot = it->second;

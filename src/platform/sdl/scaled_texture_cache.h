@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,17 +14,23 @@ struct SDL_Texture;
 
 namespace glimmer {
 
-// Copies of picture regions already scaled to the pixel size they are drawn at, with their tint
-// multiplied in. SDL's software blitter blends an unscaled, unmodulated copy several times
-// faster than it scales, tints and blends in one go, and a UI screen draws the same sizes every
-// frame. Only the software renderer uses it; a GPU does this for free.
+// Copies of picture regions already scaled to the pixel size they are drawn at. SDL's software
+// blitter copies an unscaled picture several times faster than it scales one, and a UI screen
+// draws the same sizes every frame. Tint and alpha are never part of a copy: the blitter applies
+// them as it draws, so a fade costs no copy per step. Only the software renderer uses it; a GPU
+// does this for free.
 //
-// A copy is made again when its picture changes, and freed once the picture dies or the copy goes
-// unused for kIdleFrames frames; past kMaxBytes the least recently used go first.
+// Scaling a picture is the slow part (a full-screen copy takes longer than a frame): it runs on
+// the worker pool from a snapshot of the region, and the picture is drawn directly until its copy
+// is ready. Only the upload of the finished copy happens on the main thread.
+//
+// One copy per picture region and size at most. A copy is made again when its picture changes,
+// and freed once the picture dies or the copy goes unused for kIdleFrames drawn frames; past
+// kMaxBytes (a budget a phone can afford) the least recently used go first.
 class ScaledTextureCache {
  public:
   static constexpr std::uint64_t kIdleFrames = 120;
-  static constexpr std::size_t kMaxBytes = std::size_t{160} << 20;
+  static constexpr std::size_t kMaxBytes = std::size_t{48} << 20;
 
   struct Copy {
     SDL_Texture* texture = nullptr;
@@ -35,12 +42,14 @@ class ScaledTextureCache {
   ScaledTextureCache(const ScaledTextureCache&) = delete;
   ScaledTextureCache& operator=(const ScaledTextureCache&) = delete;
 
-  // `region`: x, y, width, height in picture pixels from the lower-left. A null picture is a
-  // flat rectangle of the tint. Tint bytes are RGBA. Null texture on failure, and until the same
-  // copy has been asked for in two frames running (copying what changes every frame would cost
-  // more than it saves).
-  Copy Get(const std::shared_ptr<const Picture>& picture, const int region[4], int width, int height,
-           const std::uint8_t tint[4]);
+  // `region`: x, y, width, height in picture pixels from the lower-left. Null texture on failure,
+  // and until the same copy has been asked for in two frames running (copying what changes every
+  // frame would cost more than it saves).
+  Copy Get(const std::shared_ptr<const Picture>& picture, const int region[4], int width, int height);
+  // A flat rectangle of one colour (RGBA bytes; the alpha is left to the drawing) at that size:
+  // blending a ready opaque copy with one alpha is several times faster than the blitter's
+  // blended fill.
+  Copy GetFlat(int width, int height, const std::uint8_t colour[4]);
   void EndFrame();
   void Clear();
 
@@ -53,13 +62,21 @@ class ScaledTextureCache {
     int region[4];
     int width;
     int height;
-    std::uint32_t tint;
+    std::uint32_t flatColour;  // RGB of a flat rectangle and a marker byte; 0 for pictures
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     std::size_t operator()(const Key& key) const;
   };
+  // A copy being scaled on the worker pool; the job and the slot share it.
+  struct PendingScale {
+    std::atomic<bool> done{false};
+    bool ok = false;
+    std::uint32_t minAlpha = 255;
+    std::vector<std::uint32_t> pixels;  // ARGB, rows from the top
+  };
   struct Slot {
+    std::shared_ptr<PendingScale> pending;
     std::weak_ptr<const Picture> picture;
     std::uint64_t revision = 0;
     // The frame the copy was first asked for, or its picture last changed in.
@@ -70,7 +87,11 @@ class ScaledTextureCache {
     std::uint64_t lastUsedFrame = 0;
   };
 
-  bool Build(const Picture* picture, const Key& key, Slot& slot);
+  Copy Find(const std::shared_ptr<const Picture>& picture, const Key& key);
+  // Starts scaling the picture's region on the worker pool; false when the region is not inside it.
+  bool StartScaling(const Picture& picture, const Key& key, Slot& slot);
+  static void Scale(const Picture& block, int width, int height, PendingScale& result);
+  bool Upload(const Key& key, Slot& slot, const std::uint32_t* pixels, std::uint32_t minAlpha);
   void Release(Slot& slot);
 
   SDL_Renderer* renderer_;

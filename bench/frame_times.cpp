@@ -1,0 +1,175 @@
+// Every frame's time through a played session on the notched phone (1080 x 2340, software
+// renderer): 20 levels found difference by difference with their sparkles, completion panels and
+// loading-mask transitions, the thumbnail menu opened and closed, and the language changed, on
+// the real scene. Reports the worst frame, the 99th percentile and the mean. With
+// GLIMMER_FRAME_BUDGET_MS set (run it on an idle machine), the program fails when a frame went
+// over that budget.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/script_player.h"
+#include "common/game_test_support.h"
+#include "game/game_manager.h"
+#include "localization/localization.h"
+#include "platform/core/app_paths.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/device/device_profile.h"
+#include "platform/device/input.h"
+#include "platform/sdl/sdl_runtime.h"
+#include "platform/store/preference_store.h"
+#include "scene/game_scene.h"
+
+namespace glimmer {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool overBudget = false;
+
+class PlayedSession {
+ public:
+  PlayedSession() {
+    Log::SetThreshold(LogLevel::Error);
+    dataDir_ = fs::temp_directory_path() / ("glimmer-frames-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dataDir_);
+    AppPaths::SetPersistentDataPath(dataDir_);
+    PreferenceStore::Install(PreferenceStore::Open(dataDir_));
+    PreferenceStore::Instance().SetInt("FirstRun", 1);
+    RuntimeOptions options;
+    options.profile = *DeviceProfile::Find("notch");
+    options.headless = true;
+    options.dataDirectory = dataDir_;
+    runtime_ = SdlRuntime::Create(options);
+    testing::ResetGameStatics();
+    Input::Reset();
+    scene_ = std::make_unique<Scene>();
+    controllers_ = BuildGameScene(*scene_);
+    scene_->Start();
+  }
+  ~PlayedSession() {
+    scene_.reset();
+    runtime_.reset();
+    PreferenceStore::Install(nullptr);
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+  bool Ready() const { return runtime_ && controllers_.gameManager; }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      runtime_->RunFrame(*scene_, 1.0 / 60);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      frameMs_.push_back(ms);
+      worstByPhase_[phase_] = std::max(worstByPhase_[phase_], ms);
+    }
+  }
+  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60)); }
+  bool Tap(const SceneObject* object) {
+    if (!object) return false;
+    std::string why;
+    const auto point = ScriptPlayer::ScreenPointOf(*object, {0.5f, 0.5f}, why);
+    if (!point) return false;
+    Input::InjectTouch(0, TouchPhase::Began, *point);
+    Frames(1);
+    Input::InjectTouch(0, TouchPhase::Ended, *point);
+    Frames(2);
+    return true;
+  }
+  bool Tap(const char* path) { return Tap(scene_->Find(path)); }
+
+  // One session: false if the game did not go where a player would.
+  bool Play(int levels) {
+    GameManager& game = *controllers_.gameManager;
+    phase_ = "start";
+    Frames(10);
+    phase_ = "transition";
+    if (!Tap("Canvas/panelMain/playButton")) return false;
+    Seconds(1.5);
+    for (int level = 1; level <= levels; ++level) {
+      phase_ = "finding";
+      for (int k = 0; k < 5; ++k) {
+        if (!Tap(game.diffButton[k])) return false;
+        Seconds(0.4);
+      }
+      phase_ = "completion";
+      Seconds(3);  // the last sparkle dies away, the completion panel types itself out
+      if (!game.panelHint->ActiveSelf()) return false;
+      if (level % 5 == 0) {
+        phase_ = "thumbnails";
+        game.ShowMenuThumbs();
+        Seconds(1);
+        game.BackFromMenuThumbs();
+        Seconds(0.5);
+        phase_ = "language";
+        controllers_.localization->UpdateUI(level % 10 == 0 ? 0 : 15);  // English and back to Arabic
+        Seconds(0.5);
+      }
+      phase_ = "transition";
+      if (!Tap("Canvas/panelHint/papyrus/nextLevel")) return false;
+      Seconds(1.5);
+    }
+    return true;
+  }
+  const std::vector<double>& FrameMs() const { return frameMs_; }
+  const std::map<std::string, double>& WorstByPhase() const { return worstByPhase_; }
+
+ private:
+  fs::path dataDir_;
+  std::unique_ptr<SdlRuntime> runtime_;
+  std::unique_ptr<Scene> scene_;
+  GameSceneControllers controllers_;
+  std::vector<double> frameMs_;
+  std::string phase_;
+  std::map<std::string, double> worstByPhase_;
+};
+
+void BM_FramesOfTwentyLevels(benchmark::State& state) {
+  std::vector<double> all;
+  for (auto _ : state) {
+    PlayedSession session;
+    const char* levels = std::getenv("GLIMMER_FRAME_LEVELS");
+    if (!session.Ready() || !session.Play(levels && *levels ? std::atoi(levels) : 20)) {
+      state.SkipWithError("the session did not play through");
+      return;
+    }
+    all.insert(all.end(), session.FrameMs().begin(), session.FrameMs().end());
+    for (const auto& [phase, ms] : session.WorstByPhase()) state.counters["worst_" + phase + "_ms"] = ms;
+  }
+  std::sort(all.begin(), all.end());
+  const double worst = all.back();
+  const double p99 = all[static_cast<std::size_t>(0.99 * static_cast<double>(all.size() - 1))];
+  double sum = 0;
+  for (double ms : all) sum += ms;
+  state.counters["frames"] = static_cast<double>(all.size());
+  state.counters["worst_ms"] = worst;
+  state.counters["p99_ms"] = p99;
+  state.counters["mean_ms"] = sum / static_cast<double>(all.size());
+  state.counters["over_8ms"] = static_cast<double>(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 8; }));
+  if (const char* budget = std::getenv("GLIMMER_FRAME_BUDGET_MS"); budget && *budget) {
+    if (worst > std::atof(budget)) {
+      overBudget = true;
+      state.SkipWithError("a frame went over its budget");
+    }
+  }
+}
+BENCHMARK(BM_FramesOfTwentyLevels)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace glimmer
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return glimmer::overBudget ? 1 : 0;
+}
