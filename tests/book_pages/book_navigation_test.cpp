@@ -30,13 +30,14 @@ using Levels = std::array<int, 6>;
 class BookNavigationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_ = std::make_unique<testing::GeneratedGame>(0);
+    game_ = std::make_unique<testing::GeneratedGame>(Package());
     panel_ = game().panelSettings->GetComponent<PanelSettingsController>();
     ASSERT_NE(panel_, nullptr);
     book_ = panel_->eBook;
     ASSERT_NE(book_, nullptr);
   }
   void TearDown() override { game_.reset(); }
+  virtual int Package() const { return 0; }
 
   GameManager& game() { return game_->game(); }
   FillBookPage& filler() { return *panel_->levelFiller; }
@@ -285,6 +286,37 @@ TEST_F(BookNavigationTest, ACompletePackageOpensAtTheSelectorAndFourOfThemAtTheB
   game().Settings(0);
   Settle();
   EXPECT_EQ(book_->CurrentState(), StateEnum::OpenBack);
+}
+
+// A downloaded package: its level pages come out of its picture bundle.
+class DownloadedBookTest : public BookNavigationTest {
+ protected:
+  int Package() const override { return 1; }
+};
+
+TEST_F(DownloadedBookTest, LevelPagesShowTheBundlesPictures) {
+  ASSERT_EQ(PackageManager::ACTIVE_PACKAGE, 1);
+  PreferenceStore::Instance().SetInt("BookIntroOpen", 1);
+  PreferenceStore::Instance().SetInt("qx_bexons56", 7);
+  OpenFromMenu();
+  Tap(panel_->goToActiveLevelsButton);
+  Settle();
+  LeafTo(10);
+  Leave();
+  GameManager::currentLevel = 57;
+  game().Settings(0);
+  Settle();
+  ASSERT_EQ(filler().WindowLevels(), (Levels{55, 56, 57, 58, 59, 60}));
+  // The reduced picture differs from one level to the next, and from the clean page under it.
+  const Picture& left = *filler().middleLeft;
+  const Picture& right = *filler().middleRight;
+  int differing = 0;
+  for (int y = 88; y < 205; y += 9) {
+    for (int x = 31; x < 175; x += 9) differing += left.GetPixel(x, y) == right.GetPixel(x, y) ? 0 : 1;
+  }
+  EXPECT_GT(differing, 100);
+  EXPECT_NE(right.GetPixel(100, 150), filler().levelPageRightOrg->GetPixel(100, 150));
+  EXPECT_EQ(filler().FindStarCount(57), 3);
 }
 
 TEST_F(BookNavigationTest, OpenAndCloseCyclesLeaveNoPicturesBehind) {
