@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "book/book_controller.h"
 #include "book/book_intro.h"
 #include "book/book_position.h"
 #include "book/book_swipe.h"
@@ -281,6 +282,12 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
     if (Image* image = button.Object().GetComponent<Image>()) image->color = {1, 1, 1, 0};
     button.AddListener([&game, k] { game.ShowPanelDownload(k); });
   }
+
+  // For bindings that show the book with the level buttons or change its state directly.
+  BookController& bookController = placement.AddComponent<BookController>();
+  bookController.eBook = model.book;
+  bookController.bookHolder = model.bookObject;
+  bookController.buttons = {controller.playLButton, controller.playRButton};
 
   BookSwipe& swipe = placement.AddComponent<BookSwipe>();
   swipe.sController = &controller;
