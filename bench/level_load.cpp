@@ -48,6 +48,7 @@ void LoadLevels(benchmark::State& state, int package, int step) {
     ++loads;
   }
   state.counters["rss_growth_percent"] = before > 0 ? 100.0 * (ResidentKilobytes() - before) / before : 0;
+  state.counters["rss_mib"] = ResidentKilobytes() / 1024.0;
   state.counters["live_pictures_after"] = static_cast<double>(Picture::LiveCount());
   state.counters["loads"] = static_cast<double>(loads);
 }

@@ -38,6 +38,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // so game time never jumps past a wait or an animation.
 constexpr double kLongestFrameSeconds = 0.1;
 constexpr long kDefaultHeadlessFrames = 180;
+// Close enough to the start of the process: statics are made before main() runs.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 void PrintSummary(long frames, const GameManager* game) {
   std::cout << "glimmerdown ran " << frames << " frames (" << Time::time() << " s of game time)\n"
@@ -211,6 +213,10 @@ int GameApp::PlayFrames(SdlRuntime& runtime, AudioDevice& audio, Scene& scene, G
     audio.Update(delta);
     if (player) player->FrameDone(delta);
     ++frame;
+    if (frame == 1) {
+      Log::Info("first frame drawn ",
+                std::chrono::duration<double, std::milli>(Clock::now() - kProgramStart).count(), " ms after start");
+    }
 
     if (!headless && PanelGameUnloader::KeepScreenAwake() != keepingAwake) {
       keepingAwake = PanelGameUnloader::KeepScreenAwake();
