@@ -32,6 +32,8 @@ Routine BookPosition::WaitForBookInit() {
 
 void BookPosition::OnBookStateChanged(Volumina::StateEnum, Volumina::StateEnum toState, int) {
   if (toState != Volumina::StateEnum::OpenFront) return;
+  // A book hidden in the middle of its first opening finishes it at once; it is not in place.
+  if (!IsActiveAndEnabled()) return;
   BOOK_BUTTONS_READY = true;
   if (sController) sController->BookOnPosition();
 }

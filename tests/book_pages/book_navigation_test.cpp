@@ -103,6 +103,20 @@ TEST_F(BookNavigationTest, TheFirstVisitOpensAtTheFrontAndNothingActsBeforeTheBo
                                                       "goToMoreLevelsButton"}));
 }
 
+TEST_F(BookNavigationTest, LeavingWhileTheBookFirstOpensLeavesItsButtonsAsleepUntilItIsBackInPlace) {
+  game().Settings(0);
+  Frames(55);  // placed, now opening at the front
+  ASSERT_TRUE(book_->isChangingState);
+  game().BackFromSettings();
+  Frames(1);
+  EXPECT_FALSE(BookPosition::BOOK_BUTTONS_READY);
+  game().Settings(0);
+  Frames(1);
+  EXPECT_FALSE(BookPosition::BOOK_BUTTONS_READY);
+  Settle();
+  EXPECT_TRUE(BookPosition::BOOK_BUTTONS_READY);
+}
+
 TEST_F(BookNavigationTest, EachStateShowsItsButtonsAndTheEndsLeadToTheCovers) {
   OpenFromMenu();
   Tap(panel_->goToProfileButton);
