@@ -11,6 +11,7 @@
 #include "level_checker.h"
 #include "level_description.h"
 #include "level_layout.h"
+#include "difference_difficulty.h"
 #include "folder_picture_source.h"
 #include "plausibility_rules.h"
 #include "scene_record.h"
@@ -300,6 +301,56 @@ TEST(PlausibilityRulesTest, APackageWithAFloatingCakeIsRefused) {
   EXPECT_TRUE(Mentions(problems, "scene record line"));
   EXPECT_TRUE(Mentions(problems, "level 1: has no scene record"));
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace glimmer::content
+
+namespace glimmer::content {
+namespace {
+
+// A 480 x 350 original and its changed copy: a plain or striped field with one patch painted in.
+struct PatchPair {
+  PatchPair(bool busy, int side, double shade) : original(kPictureWidth, kPictureHeight),
+                                                 changed(kPictureWidth, kPictureHeight) {
+    for (Surface* surface : {&original, &changed}) {
+      cairo_t* cr = cairo_create(surface->surface);
+      cairo_set_source_rgb(cr, 0.5, 0.7, 0.4);
+      cairo_paint(cr);
+      if (busy) {
+        for (int x = 0; x < kPictureWidth; x += 6) {
+          cairo_rectangle(cr, x, 0, 3, kPictureHeight);
+        }
+        cairo_set_source_rgb(cr, 0.3, 0.5, 0.8);
+        cairo_fill(cr);
+      }
+      if (surface == &changed) {
+        cairo_rectangle(cr, 100, 100, side, side);
+        cairo_set_source_rgb(cr, shade, 0.1, 0.1);
+        cairo_fill(cr);
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(surface->surface);
+    }
+  }
+  double Score() const {
+    return DifferenceDifficulty::Of(original.View(), changed.View(), 96, 96, 72, 72).score;
+  }
+  Surface original;
+  Surface changed;
+};
+
+TEST(DifferenceDifficultyTest, SmallerFainterAndBusierChangesScoreHarder) {
+  // Each case is harder than the one before it.
+  const PatchPair easiest(false, 60, 0.95);
+  const PatchPair smaller(false, 20, 0.95);
+  const PatchPair fainter(false, 20, 0.25);
+  const PatchPair busier(true, 20, 0.25);
+  EXPECT_LT(easiest.Score(), smaller.Score());
+  EXPECT_LT(smaller.Score(), fainter.Score());
+  EXPECT_LT(fainter.Score(), busier.Score());
+  // Nine times the area reads three times as easily: the measure goes by the change's size.
+  EXPECT_NEAR(smaller.Score() / easiest.Score(), 3.0, 0.3);
 }
 
 }  // namespace

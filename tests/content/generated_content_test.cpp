@@ -10,6 +10,7 @@
 
 #include "../common/scene_kinds.h"
 #include "content_tree.h"
+#include "difficulty_curve.h"
 #include "level_builder.h"
 #include "level_checker.h"
 #include "level_description.h"
@@ -44,6 +45,18 @@ TEST_P(GeneratedPackageTest, EveryLevelPassesTheChecker) {
   ASSERT_EQ(description.Levels().size(), static_cast<std::size_t>(kLevelsPerPackage));
   EXPECT_EQ(description.Levels().front(), 1);
   EXPECT_EQ(description.Levels().back(), kLevelsPerPackage);
+}
+
+TEST_P(GeneratedPackageTest, DifficultyRisesThroughThePackage) {
+  std::string error;
+  const auto pictures = kTree.OpenPictures(GetParam(), &error);
+  ASSERT_NE(pictures, nullptr) << error;
+  const auto curve =
+      DifficultyCurve::Measure(kTree.DescriptionFile(GetParam()), *pictures, kLevelsPerPackage, &error);
+  ASSERT_TRUE(curve.has_value()) << error;
+  EXPECT_GE(curve->Mean(181, 20), 2.0 * curve->Mean(1, 20));
+  // Harder, but never below what the checker calls plainly visible.
+  EXPECT_GE(curve->weakestMargin, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPackages, GeneratedPackageTest, ::testing::Range(0, kPackageCount),

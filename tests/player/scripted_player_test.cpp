@@ -356,12 +356,22 @@ TEST_P(PicturePlacementTest, TapsMarkersMagnifierAndPanLandOnTheDifferences) {
   const PinchZoom& zoom = *game().GetPinchZoom();
   EXPECT_LT(zoom.maxW, band.width * 0.25f + 0.5f) << "the pan limit follows the picture's width";
   EXPECT_EQ(store().GetInt("ErrorCountqx_dravens1"), 0) << "a pan is no wrong tap";
-  TapAt(DifferenceOnScreen(3, false));
-  EXPECT_EQ(store().GetInt("qx_dravens0"), 7);
-  ExpectNear(OnScreen(game().circle[2], false), DifferenceOnScreen(3, false), "marker while zoomed");
+  // The first remaining difference the zoomed view still shows (the level decides where they lie).
+  int zoomedFind = 0;
+  for (int k = 3; k <= 5 && zoomedFind == 0; ++k) {
+    if (band.Contains(DifferenceOnScreen(k, false))) zoomedFind = k;
+  }
+  ASSERT_NE(zoomedFind, 0) << "the pan hid every remaining difference";
+  TapAt(DifferenceOnScreen(zoomedFind, false));
+  EXPECT_EQ(store().GetInt("qx_dravens0"), 3 | (1 << (zoomedFind - 1)));
+  ExpectNear(OnScreen(game().circle[zoomedFind - 1], false), DifferenceOnScreen(zoomedFind, false),
+             "marker while zoomed");
   Tap(scene_->Find("Canvas/panelGame/bottomBar/zoomButton"));
 
-  FindAll(4);
+  for (int k = 3; k <= 5; ++k) {
+    if (k != zoomedFind) TapAt(DifferenceOnScreen(k, k % 2 == 0));
+  }
+  for (int i = 0; i < 180 && !game().panelHint->ActiveSelf(); ++i) Frames(1);
   EXPECT_EQ(store().GetInt("qx_dravens0"), 31);
   EXPECT_EQ(store().GetInt("ErrorCountqx_dravens1"), 0) << "no tap missed";
 }

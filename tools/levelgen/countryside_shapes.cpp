@@ -50,14 +50,16 @@ bool ItemPainter::PaintCountryside(StorybookBrush& b, const SceneItem& item) {
     case ItemShape::kTreeRound:
       RoundTree(b, c, 64 + item.variant % 3 * 8);
       return true;
-    case ItemShape::kTreeFruit:
+    case ItemShape::kTreeFruit: {
       RoundTree(b, a, 70);
-      for (Point p : {Point{-18, -60}, Point{10, -80}, Point{20, -56}, Point{-6, -48},
-                      Point{-22, -82}, Point{2, -66}}) {
-        b.Circle(p.x, p.y, 5.5);
+      // The detail takes three fruits off, a changed count to spot.
+      const Point fruits[] = {{-18, -60}, {10, -80}, {20, -56}, {-6, -48}, {-22, -82}, {2, -66}};
+      for (int i = 0; i < (item.detail ? 3 : 6); ++i) {
+        b.Circle(fruits[i].x, fruits[i].y, 5.5);
         b.Shaded(c);
       }
       return true;
+    }
     case ItemShape::kTreePine:
       b.GroundShadow(24, 5);
       b.Rect(-5, -18, 10, 18);
@@ -73,9 +75,11 @@ bool ItemPainter::PaintCountryside(StorybookBrush& b, const SceneItem& item) {
       b.GroundShadow(40, 5);
       b.Blob({{-42, 0}, {-46, -28}, {-22, -52}, {6, -56}, {34, -44}, {46, -20}, {38, 0}});
       b.Shaded(c);
-      for (Point p : {Point{-20, -30}, Point{12, -38}, Point{26, -16}}) {
-        b.Circle(p.x, p.y, 4);
-        b.Flat(a);
+      if (!item.detail) {
+        for (Point p : {Point{-20, -30}, Point{12, -38}, Point{26, -16}, Point{-4, -44}}) {
+          b.Circle(p.x, p.y, 5);
+          b.Flat(a);
+        }
       }
       return true;
     case ItemShape::kFlower:
@@ -106,6 +110,7 @@ bool ItemPainter::PaintCountryside(StorybookBrush& b, const SceneItem& item) {
       for (Point p : {Point{-20, -66}, Point{8, -80}, Point{24, -58}}) {
         b.Ellipse(p.x, p.y, 7, 5);
         b.Flat(kWhite);
+        if (item.detail) break;
       }
       return true;
     case ItemShape::kRock:
@@ -135,18 +140,36 @@ bool ItemPainter::PaintCountryside(StorybookBrush& b, const SceneItem& item) {
       Eye(b, -12, -54, 3.5);
       Eye(b, 12, -54, 3.5);
       cairo_new_path(cr);
-      cairo_arc(cr, 0, -46, 14, 0.3, M_PI - 0.3);
-      b.Stroke(kDark, 1.6);
+      if (item.detail) {
+        cairo_arc(cr, 0, -28, 14, M_PI + 0.5, 2 * M_PI - 0.5);  // a frown
+      } else {
+        cairo_arc(cr, 0, -46, 14, 0.3, M_PI - 0.3);
+      }
+      b.Stroke(kDark, 2.2);
       return true;
     }
     case ItemShape::kBird:
-      b.Blob({{-30, -40}, {-6, -56}, {24, -52}, {36, -44}, {20, -34}, {-10, -32}});
+      // A songbird in flight: a round body and head, a fanned tail and a rounded wing raised over
+      // the back, so even a small one reads as a bird and not as a folded paper dart.
+      b.Polygon({{-20, -52}, {-44, -62}, {-46, -52}, {-44, -42}, {-20, -46}});
+      b.Shaded(c.Shade(0.8));
+      b.Ellipse(-2, -50, 26, 14);
       b.Shaded(c);
-      b.Polygon({{-2, -48}, {-26, -92}, {10, -50}});
-      b.Shaded(c.Shade(0.85));
-      b.Polygon({{36, -46}, {48, -43}, {35, -41}});
+      b.Ellipse(2, -44, 16, 7);
+      b.Flat(c.Mix(kWhite, 0.55));
+      b.Circle(24, -58, 11);
+      b.Shaded(c);
+      b.Polygon({{33, -61}, {44, -57}, {33, -54}});
       b.Flat(kOrange);
-      Eye(b, 26, -47, 2.5);
+      Eye(b, 27, -61, 2.4);
+      b.Blob({{-14, -58}, {-22, -76}, {-12, -92}, {2, -88}, {10, -72}, {8, -58}});
+      b.Shaded(c.Shade(0.88));
+      cairo_new_path(cr);
+      for (double y : {-66.0, -76.0}) {
+        cairo_move_to(cr, -16, y + 4);
+        cairo_curve_to(cr, -10, y - 2, -2, y - 2, 6, y + 2);
+      }
+      b.Stroke(c.Shade(0.6), 1.0);
       return true;
     case ItemShape::kButterfly:
       for (double side : {-1.0, 1.0}) {
@@ -194,8 +217,10 @@ bool ItemPainter::PaintCountryside(StorybookBrush& b, const SceneItem& item) {
       b.GroundShadow(60, 6);
       b.Rect(-46, -58, 92, 58);
       b.Shaded(c);
-      b.Rect(26, -104, 12, 30);
-      b.Shaded(Rgb::Hex(0xa0644a));
+      if (!item.detail) {
+        b.Rect(26, -104, 12, 30);
+        b.Shaded(Rgb::Hex(0xa0644a));
+      }
       b.Polygon({{-56, -56}, {0, -100}, {56, -56}});
       b.Shaded(a);
       b.RoundRect(-30, -38, 18, 38, 4);
@@ -228,8 +253,10 @@ bool ItemPainter::PaintCountryside(StorybookBrush& b, const SceneItem& item) {
       Legs(b, kWhite, {-28, -14, 14, 28}, -30, 9);
       b.Ellipse(-2, -44, 38, 22);
       b.Shaded(kWhite);
-      b.Blob({{-24, -58}, {-8, -60}, {-4, -44}, {-20, -36}});
-      b.Flat(a);
+      if (!item.detail) {
+        b.Blob({{-24, -58}, {-8, -60}, {-4, -44}, {-20, -36}});
+        b.Flat(a);
+      }
       b.Blob({{10, -44}, {22, -54}, {28, -40}, {16, -32}});
       b.Flat(a);
       b.Ellipse(40, -58, 14, 16);

@@ -74,8 +74,10 @@ bool ItemPainter::PaintFaraway(StorybookBrush& b, const SceneItem& item) {
       cairo_curve_to(cr, 12, -82, 22, -50, 16, -14);
       cairo_close_path(cr);
       b.Shaded(c);
-      b.Circle(0, -58, 8);
-      b.Outlined(kGlass);
+      if (!item.detail) {
+        b.Circle(0, -58, 9);
+        b.Outlined(kGlass);
+      }
       b.Polygon({{-10, -84}, {0, -100}, {10, -84}});
       b.Shaded(a);
       return true;
@@ -105,8 +107,12 @@ bool ItemPainter::PaintFaraway(StorybookBrush& b, const SceneItem& item) {
       Eye(b, -8, -62, 7);
       Eye(b, 10, -62, 5);
       cairo_new_path(cr);
-      cairo_arc(cr, 0, -46, 8, 0.3, M_PI - 0.3);
-      b.Stroke(kDark, 1.4);
+      if (item.detail) {
+        cairo_arc(cr, 0, -30, 10, M_PI + 0.5, 2 * M_PI - 0.5);  // a frown
+      } else {
+        cairo_arc(cr, 0, -46, 10, 0.3, M_PI - 0.3);
+      }
+      b.Stroke(kDark, 2.4);
       return true;
     case ItemShape::kCactus:
       b.GroundShadow(30, 4);
@@ -116,10 +122,12 @@ bool ItemPainter::PaintFaraway(StorybookBrush& b, const SceneItem& item) {
       b.Shaded(c);
       b.RoundRect(-36, -44, 30, 12, 6);
       b.Shaded(c);
-      b.RoundRect(24, -84, 12, 30, 6);
-      b.Shaded(c);
-      b.RoundRect(6, -62, 30, 12, 6);
-      b.Shaded(c);
+      if (!item.detail) {  // the detail breaks off the right arm
+        b.RoundRect(24, -84, 12, 30, 6);
+        b.Shaded(c);
+        b.RoundRect(6, -62, 30, 12, 6);
+        b.Shaded(c);
+      }
       b.Circle(0, -100, 7);
       b.Shaded(a);
       return true;
@@ -142,10 +150,12 @@ bool ItemPainter::PaintFaraway(StorybookBrush& b, const SceneItem& item) {
       b.Shaded(kWhite);
       b.Circle(0, -68, 20);
       b.Shaded(kWhite);
-      b.Rect(-14, -104, 28, 18);
-      b.Shaded(kDark);
-      b.Rect(-20, -88, 40, 4);
-      b.Shaded(kDark);
+      if (!item.detail) {  // the detail takes the hat off
+        b.Rect(-14, -104, 28, 18);
+        b.Shaded(kDark);
+        b.Rect(-20, -88, 40, 4);
+        b.Shaded(kDark);
+      }
       b.Polygon({{2, -68}, {22, -64}, {2, -62}});
       b.Flat(kOrange);
       b.Circle(-7, -72, 2.4);
@@ -180,22 +190,35 @@ bool ItemPainter::PaintFaraway(StorybookBrush& b, const SceneItem& item) {
       b.Shaded(Rgb::Hex(0x5a6a8a));
       return true;
     case ItemShape::kPenguin:
-      b.GroundShadow(24, 4);
-      b.Ellipse(-10, -4, 10, 4);
-      b.Flat(kOrange);
-      b.Ellipse(10, -4, 10, 4);
-      b.Flat(kOrange);
-      b.Ellipse(0, -44, 26, 42);
+      // Facing the player: a head apart from the body, a white face and belly, flippers held out
+      // and big orange feet, so it reads as a penguin rather than an egg.
+      b.GroundShadow(26, 4);
+      b.Ellipse(-11, -4, 11, 5);
+      b.Shaded(kOrange);
+      b.Ellipse(11, -4, 11, 5);
+      b.Shaded(kOrange);
+      b.Polygon({{-20, -60}, {-36, -30}, {-30, -26}, {-16, -46}});
       b.Shaded(c);
-      b.Ellipse(4, -38, 17, 32);
+      b.Polygon({{20, -60}, {36, -30}, {30, -26}, {16, -46}});
+      b.Shaded(c);
+      b.Ellipse(0, -38, 23, 34);
+      b.Shaded(c);
+      b.Ellipse(0, -34, 16, 26);
       b.Flat(kWhite);
-      b.Ellipse(-24, -44, 6, 20);
+      b.Circle(0, -80, 17);
       b.Shaded(c);
-      Eye(b, 10, -70, 3.4);
-      b.Polygon({{14, -64}, {28, -61}, {14, -58}});
-      b.Flat(kOrange);
-      b.Rect(-20, -32, 40, 5);
-      b.Flat(a);
+      b.Circle(-6, -79, 8);
+      b.Flat(kWhite);
+      b.Circle(6, -79, 8);
+      b.Flat(kWhite);
+      Eye(b, -6, -81, 2.6);
+      Eye(b, 6, -81, 2.6);
+      b.Polygon({{-5, -75}, {5, -75}, {0, -67}});
+      b.Shaded(kOrange);
+      if (!item.detail) {
+        b.RoundRect(-17, -66, 34, 6, 3);
+        b.Shaded(a);
+      }
       return true;
     case ItemShape::kCastleTower:
       b.GroundShadow(36, 5);
@@ -229,7 +252,7 @@ bool ItemPainter::PaintFaraway(StorybookBrush& b, const SceneItem& item) {
       for (int i = 0; i < 6; ++i) {
         const double x0 = -64 + i * 21.3, x1 = x0 + 21.3;
         b.Polygon({{0, -84}, {x0, -6}, {x1, -6}});
-        b.Shaded(i % 2 == 0 ? c : kWhite);
+        b.Shaded((i % 2 == 0) != item.detail ? c : kWhite);
       }
       b.Polygon({{-12, -6}, {0, -40}, {12, -6}});
       b.Flat(kDark);

@@ -127,8 +127,14 @@ bool ItemPainter::PaintHome(StorybookBrush& b, const SceneItem& item) {
         b.Line(std::cos(angle) * 32, -50 + std::sin(angle) * 32, std::cos(angle) * 36,
                -50 + std::sin(angle) * 36, kDark, 1.2);
       }
-      b.Line(0, -50, 0, -76, kDark, 2.0);
-      b.Line(0, -50, 18, -42, a, 2.0);
+      // The detail shows another time.
+      if (item.detail) {
+        b.Line(0, -50, -24, -62, kDark, 3.0);
+        b.Line(0, -50, 0, -22, a, 3.0);
+      } else {
+        b.Line(0, -50, 0, -76, kDark, 3.0);
+        b.Line(0, -50, 18, -42, a, 3.0);
+      }
       return true;
     case ItemShape::kBookshelf: {
       b.GroundShadow(52, 5);
@@ -142,7 +148,9 @@ bool ItemPainter::PaintHome(StorybookBrush& b, const SceneItem& item) {
         b.Flat(c.Shade(0.6));
         double x = -40;
         int k = shelf * 2 + item.variant;
-        while (x < 30) {
+        // The detail leaves half the top shelf empty.
+        const double end = item.detail && shelf == 2 ? -4 : 30;
+        while (x < end) {
           const double w = 7 + (k * 5 % 4);
           Book(b, x, bottom, w, 18 + (k * 7 % 8), books[k % 6]);
           x += w + 1;
@@ -372,7 +380,7 @@ bool ItemPainter::PaintHome(StorybookBrush& b, const SceneItem& item) {
       for (int i = 0; i < 5; ++i) {
         b.Polygon({{-42 + i * 16.8, -56}, {-25.2 + i * 16.8, -56}, {-27 + i * 16.8, -44},
                    {-40 + i * 16.8, -44}});
-        b.Shaded(i % 2 == 0 ? a : kWhite);
+        b.Shaded((i % 2 == 0) != item.detail ? a : kWhite);
       }
       b.Rect(-42, -104, 84, 6);
       b.Shaded(c.Shade(0.8));
@@ -426,7 +434,11 @@ bool ItemPainter::PaintHome(StorybookBrush& b, const SceneItem& item) {
       b.Shaded(c);
       b.Ellipse(0, -64, 26, 6);
       b.Shaded(Rgb::Hex(0x7a4a2a));
-      b.Circle(0, -34, 8);
+      if (item.detail) {
+        b.Polygon({{-24, -44}, {24, -44}, {23, -28}, {-23, -28}});  // a band instead of a dot
+      } else {
+        b.Circle(0, -34, 10);
+      }
       b.Flat(a);
       return true;
     case ItemShape::kCake:

@@ -44,6 +44,38 @@ constexpr std::array<ShapeTraits, static_cast<std::size_t>(ItemShape::kCount)> k
 
 const ShapeTraits& TraitsOf(ItemShape shape) { return kTraits[static_cast<std::size_t>(shape)]; }
 
+const char* DetailChangeOf(ItemShape shape) {
+  switch (shape) {
+    case ItemShape::kSun:
+    case ItemShape::kAlien:
+      return "changed expression";
+    case ItemShape::kTreeFruit:
+    case ItemShape::kMushroom:
+      return "changed count";
+    case ItemShape::kHouse:
+    case ItemShape::kBush:
+    case ItemShape::kBookshelf:
+    case ItemShape::kSnowman:
+    case ItemShape::kCactus:
+    case ItemShape::kRocket:
+    case ItemShape::kPenguin:
+      return "missing part";
+    case ItemShape::kCow:
+    case ItemShape::kCup:
+    case ItemShape::kShopHouse:
+    case ItemShape::kFish:
+    case ItemShape::kLighthouse:
+    case ItemShape::kBeachUmbrella:
+    case ItemShape::kLifebuoy:
+    case ItemShape::kTent:
+      return "changed pattern";
+    case ItemShape::kWallClock:
+      return "changed hands";
+    default:
+      return nullptr;
+  }
+}
+
 void ItemPainter::Paint(cairo_t* cr, const SceneItem& item) {
   if (!item.visible) return;
   const double scale = item.size / 100.0;

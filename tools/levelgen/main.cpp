@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
       for (const fs::directory_entry& entry : fs::directory_iterator(options.tree.levels / name)) {
         if (entry.path().extension() == ".png") fs::remove(entry.path());
       }
+      if (p == 0) fs::remove(options.tree.levels / name / (name + "_cordinates.txt"));
       std::vector<DifferenceLine> all;
       std::string record;
       for (int level = 1; level <= kLevelsPerPackage; ++level) {

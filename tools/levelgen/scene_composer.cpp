@@ -15,7 +15,7 @@ using S = ItemShape;
 // Pool indices.
 enum Pool {
   kBright, kFoliage, kWood, kStone, kFur, kCloud, kWool, kPig, kSun, kSand, kDarkFur, kBoard,
-  kFruit, kEvergreen
+  kFruit, kEvergreen, kPenguinBlack
 };
 
 std::vector<Rgb> Colours(std::initializer_list<std::uint32_t> values) {
@@ -30,7 +30,9 @@ class Placer {
   Placer(Scene& scene, LevelRng& rng) : scene_(scene), rng_(rng) {}
 
   void Add(const Spawn& spawn) {
-    const int count = rng_.Int(spawn.minCount, spawn.maxCount);
+    // Small things come in a few more, so a scene is busy enough to hunt through.
+    const int extra = spawn.maxSize <= 60 && spawn.zone.layer == Layer::kGround ? rng_.Int(0, 2) : 0;
+    const int count = rng_.Int(spawn.minCount, spawn.maxCount) + extra;
     for (int i = 0; i < count; ++i) PlaceOne(spawn);
   }
 
@@ -96,6 +98,7 @@ class Placer {
     item.pool = spawn.pool;
     item.colour = rng_.Pick(scene_.pools[static_cast<std::size_t>(spawn.pool)]);
     item.accent = rng_.Pick(scene_.pools[static_cast<std::size_t>(spawn.accentPool)]);
+    item.accentPool = spawn.accentPool;
     item.mirrored = TraitsOf(spawn.shape).asymmetric && rng_.Chance(0.5);
     item.variant = rng_.Int(0, 5);
     item.changeable = spawn.changeable;
@@ -181,6 +184,7 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       Colours({0x2f5d4a, 0x2f3f5d, 0x3a4a3a}),
       Colours({0xd9383a, 0xf08a2a, 0xf4c542, 0x9ccf4a}),
       Colours({0x3f7a45, 0x5f9a4a, 0x2f6a5a, 0x8cbf5f}),
+      Colours({0x2a2e3a, 0x1f2a44, 0x33363f}),
   };
   Placer place(scene, rng);
   auto sky = [&](int clouds, bool sun) {
@@ -205,6 +209,9 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kRabbit, 1, 2, Ground(h + 60, 340), 50, 60, kFur));
       place.Add(Sp(S::kMushroom, 1, 2, Ground(h + 50, 340), 40, 48));
       place.Add(Sp(S::kRock, 1, 2, Ground(h + 40, 340), 34, 44, kStone));
+      place.Add(Sp(S::kTulip, 2, 3, Ground(h + 50, 345), 36, 44));
+      place.Add(Sp(S::kFence, 0, 1, Ground(h + 40, h + 70), 46, 54, kWood));
+      place.Add(Sp(S::kBird, 0, 1, Ground(h + 60, 340), 30, 34));
       scene.addable = {Sp(S::kFlower, 1, 1, Ground(h + 60, 340), 40, 48),
                        Sp(S::kButterfly, 1, 1, Free(h + 20, 300), 28, 34),
                        Sp(S::kMushroom, 1, 1, Ground(h + 60, 340), 40, 48),
@@ -218,6 +225,10 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kPig, 0, 1, Ground(h + 80, 340), 56, 62, kPig));
       place.Add(Sp(S::kChicken, 2, 3, Ground(h + 90, 345), 40, 46, kFur));
       place.Add(Sp(S::kHayBale, 1, 2, Ground(h + 60, 330), 50, 60, kSun));
+      place.Add(Sp(S::kDuck, 0, 1, Ground(h + 90, 345), 38, 44, kCloud));
+      place.Add(Sp(S::kPumpkin, 1, 2, Ground(h + 90, 345), 38, 44));
+      place.Add(Sp(S::kBucket, 0, 1, Ground(h + 80, 345), 34, 40));
+      place.Add(Sp(S::kFlower, 1, 2, Ground(h + 90, 345), 36, 42));
       scene.addable = {Sp(S::kChicken, 1, 1, Ground(h + 90, 345), 40, 46, kFur),
                        Sp(S::kDuck, 1, 1, Ground(h + 90, 345), 40, 46, kCloud),
                        Sp(S::kPumpkin, 1, 1, Ground(h + 90, 345), 40, 46, kBright)};
@@ -233,6 +244,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kRabbit, 0, 1, Ground(h + 90, 340), 50, 60, kFur));
       place.Add(Sp(S::kRock, 1, 2, Ground(h + 80, 340), 36, 46, kStone));
       place.Add(Sp(S::kSignpost, 0, 1, Ground(h + 80, 340), 50, 56));
+      place.Add(Sp(S::kFlower, 1, 2, Ground(h + 90, 345), 36, 42));
+      place.Add(Sp(S::kButterfly, 0, 1, Free(h + 20, 300), 26, 30));
       scene.addable = {Sp(S::kMushroom, 1, 1, Ground(h + 80, 345), 42, 50),
                        Sp(S::kRabbit, 1, 1, Ground(h + 90, 340), 50, 60, kFur),
                        Sp(S::kFlower, 1, 1, Ground(h + 90, 345), 40, 46)};
@@ -246,6 +259,10 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kRock, 1, 2, Ground(h + 100, 340), 36, 44, kStone));
       place.Add(Sp(S::kFlower, 3, 5, Ground(h + 100, 345), 38, 44));
       place.Add(Sp(S::kSignpost, 0, 1, Ground(h + 100, 340), 50, 56));
+      place.Add(Sp(S::kDuck, 1, 2, Ground(h + 44, h + 78), 34, 40, kCloud));
+      place.Add(Sp(S::kBush, 1, 2, Ground(h + 95, 340), 46, 56, kFoliage));
+      place.Add(Sp(S::kMushroom, 0, 1, Ground(h + 100, 345), 36, 42));
+      place.Add(Sp(S::kTulip, 1, 2, Ground(h + 100, 345), 36, 42));
       scene.addable = {Sp(S::kDuck, 1, 1, Ground(h + 100, 345), 40, 48, kCloud),
                        Sp(S::kFlower, 1, 1, Ground(h + 100, 345), 40, 46)};
     } else if (kind == "mountain") {
@@ -258,6 +275,9 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kSheep, 1, 2, Ground(h + 80, 340), 56, 64, kWool));
       place.Add(Sp(S::kSignpost, 1, 1, Ground(h + 80, 340), 50, 56));
       place.Add(Sp(S::kFlower, 2, 3, Ground(h + 100, 345), 36, 42));
+      place.Add(Sp(S::kFence, 0, 1, Ground(h + 70, 330), 46, 54, kWood));
+      place.Add(Sp(S::kBush, 1, 2, Ground(h + 80, 340), 44, 52, kFoliage));
+      place.Add(Sp(S::kBird, 0, 1, Ground(h + 90, 340), 30, 34));
       scene.addable = {Sp(S::kSheep, 1, 1, Ground(h + 80, 340), 56, 64, kWool),
                        Sp(S::kRock, 1, 1, Ground(h + 80, 340), 40, 48, kStone)};
     } else if (kind == "garden") {
@@ -270,6 +290,9 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kBush, 1, 2, Ground(h + 70, 340), 46, 56, kFoliage));
       place.Add(Sp(S::kPumpkin, 1, 2, Ground(h + 90, 345), 40, 46));
       place.Add(Sp(S::kButterfly, 1, 2, Free(h + 10, 280), 26, 30));
+      place.Add(Sp(S::kMushroom, 0, 1, Ground(h + 90, 345), 36, 42));
+      place.Add(Sp(S::kBucket, 0, 1, Ground(h + 90, 345), 34, 40));
+      place.Add(Sp(S::kCat, 0, 1, Ground(h + 90, 345), 40, 46, kFur, kBright));
       scene.addable = {Sp(S::kTulip, 1, 1, Ground(h + 80, 345), 40, 46),
                        Sp(S::kButterfly, 1, 1, Free(h + 10, 280), 28, 32),
                        Sp(S::kPumpkin, 1, 1, Ground(h + 90, 345), 40, 46)};
@@ -282,6 +305,10 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kChicken, 1, 2, Ground(h + 90, 345), 40, 46, kFur));
       place.Add(Sp(S::kSignpost, 0, 1, Ground(h + 90, 340), 50, 56));
       place.Add(Sp(S::kFlower, 2, 4, Ground(h + 90, 345), 36, 42));
+      place.Add(Sp(S::kBush, 1, 2, Ground(h + 80, 340), 44, 52, kFoliage));
+      place.Add(Sp(S::kTulip, 1, 2, Ground(h + 90, 345), 36, 42));
+      place.Add(Sp(S::kCat, 0, 1, Ground(h + 90, 345), 40, 46, kFur, kBright));
+      place.Add(Sp(S::kPumpkin, 0, 1, Ground(h + 90, 345), 36, 42));
       scene.addable = {Sp(S::kChicken, 1, 1, Ground(h + 90, 345), 40, 46, kFur),
                        Sp(S::kFlower, 1, 1, Ground(h + 90, 345), 38, 44)};
     } else {  // orchard
@@ -292,6 +319,9 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kApple, 2, 3, Ground(h + 110, 345), 20, 24, kFruit));
       place.Add(Sp(S::kRabbit, 0, 1, Ground(h + 100, 340), 50, 60, kFur));
       place.Add(Sp(S::kBucket, 0, 1, Ground(h + 100, 340), 40, 46));
+      place.Add(Sp(S::kChicken, 1, 2, Ground(h + 100, 345), 38, 44, kFur));
+      place.Add(Sp(S::kFlower, 1, 2, Ground(h + 100, 345), 36, 42));
+      place.Add(Sp(S::kButterfly, 0, 1, Free(h + 20, 280), 26, 30));
       scene.addable = {Sp(S::kApple, 1, 1, Ground(h + 110, 345), 22, 26, kFruit),
                        Sp(S::kRabbit, 1, 1, Ground(h + 100, 340), 50, 60, kFur)};
     }
@@ -327,6 +357,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kCat, 1, 1, floor, 44, 52, kFur, kBright));
       place.Add(Sp(S::kBall, 0, 1, floor, 30, 36));
       place.Add(Sp(S::kBookStack, 0, 1, floor, 36, 42));
+      place.Add(Sp(S::kTeddy, 0, 1, floor, 42, 48));
+      place.Add(Sp(S::kBookshelf, 0, 1, back, 130, 150, kWood));
       scene.addable = {Sp(S::kBall, 1, 1, floor, 32, 36), Sp(S::kTeddy, 1, 1, floor, 44, 50),
                        Sp(S::kBookStack, 1, 1, floor, 36, 42)};
     } else if (kind == "kitchen") {
@@ -339,6 +371,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kChair, 1, 2, floor, 70, 80));
       place.Add(Sp(S::kCat, 0, 1, floor, 44, 50, kFur, kBright));
       place.Add(Sp(S::kPottedPlant, 0, 1, floor, 56, 64, kBright, kFoliage));
+      wallItem(S::kFrame, 0, 1, 50, 58, kWood, kFoliage);
+      place.Add(Sp(S::kBall, 0, 1, floor, 28, 32));
       scene.addable = {Sp(S::kBall, 1, 1, floor, 30, 34), Sp(S::kCat, 1, 1, floor, 44, 50, kFur)};
     } else if (kind == "bedroom") {
       wallItem(S::kWindowPane, 1, 1, 90, 100);
@@ -350,6 +384,9 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kBall, 1, 1, floor, 30, 36));
       place.Add(Sp(S::kBookStack, 0, 1, floor, 36, 42));
       place.Add(Sp(S::kPottedPlant, 0, 1, floor, 56, 64, kBright, kFoliage));
+      wallItem(S::kWallClock, 0, 1, 38, 44);
+      place.Add(Sp(S::kCat, 0, 1, floor, 42, 48, kFur, kBright));
+      place.Add(Sp(S::kGlobe, 0, 1, floor, 46, 52));
       scene.addable = {Sp(S::kBall, 1, 1, floor, 30, 34), Sp(S::kBookStack, 1, 1, floor, 36, 42),
                        Sp(S::kCat, 1, 1, floor, 44, 50, kFur)};
     } else if (kind == "library") {
@@ -371,6 +408,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       onTable(S::kTable, {S::kCup, S::kCake});
       place.Add(Sp(S::kChair, 1, 3, floor, 70, 80));
       place.Add(Sp(S::kPottedPlant, 1, 1, back, 60, 70, kBright, kFoliage));
+      wallItem(S::kWallClock, 0, 1, 38, 44);
+      place.Add(Sp(S::kCat, 0, 1, floor, 40, 46, kFur, kBright));
       scene.addable = {Sp(S::kDog, 1, 1, floor, 44, 50, kFur), Sp(S::kCat, 1, 1, floor, 44, 50, kFur)};
     } else {  // classroom
       place.Add(Sp(S::kBlackboard, 1, 1, Wall(floorY - 80, floorY - 60), 120, 130, kBoard));
@@ -382,6 +421,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kBall, 0, 1, floor, 30, 34));
       place.Add(Sp(S::kPottedPlant, 1, 1, back, 56, 64, kBright, kFoliage));
       place.Add(Sp(S::kChair, 0, 2, floor, 70, 76));
+      wallItem(S::kFrame, 0, 1, 50, 58, kWood, kFoliage);
+      place.Add(Sp(S::kBookStack, 1, 1, floor, 34, 40));
       scene.addable = {Sp(S::kBall, 1, 1, floor, 30, 34), Sp(S::kBookStack, 1, 1, floor, 36, 42)};
     }
   } else if (kind == "street" || kind == "market") {
@@ -442,6 +483,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
     place.Add(Sp(S::kStarfish, 1, 2, Ground(sand + 10, 345), 34, 40));
     place.Add(Sp(S::kShell, 1, 2, Ground(sand + 10, 345), 30, 36));
     place.Add(Sp(S::kCrab, 0, 1, Ground(sand + 10, 345), 40, 46));
+    place.Add(Sp(S::kRock, 1, 2, Ground(sand, 345), 36, 44, kStone));
+    place.Add(Sp(S::kFish, 1, 2, Free(60, sand - 30), 30, 38));
     scene.addable = {Sp(S::kFish, 1, 1, Free(40, sand - 20), 40, 52),
                      Sp(S::kStarfish, 1, 1, Ground(sand + 10, 345), 34, 40),
                      Sp(S::kJellyfish, 1, 1, Free(50, 200), 44, 52)};
@@ -470,6 +513,9 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kShell, 1, 2, Ground(beach + 30, 345), 28, 32));
       place.Add(Sp(S::kStarfish, 1, 2, Ground(beach + 30, 345), 30, 34));
       place.Add(Sp(S::kCrab, 0, 1, Ground(beach + 30, 345), 36, 40));
+      place.Add(Sp(S::kBucket, 0, 1, Ground(beach + 30, 345), 32, 36));
+      place.Add(Sp(S::kGull, 0, 1, Ground(beach + 20, 345), 28, 32, kCloud));
+      place.Add(Sp(S::kChest, 0, 1, Ground(beach + 30, 345), 40, 46, kSun));
       scene.addable = {Sp(S::kStarfish, 1, 1, Ground(beach + 30, 345), 30, 34),
                        Sp(S::kShell, 1, 1, Ground(beach + 30, 345), 30, 34),
                        Sp(S::kBall, 1, 1, Ground(beach + 30, 345), 30, 34)};
@@ -479,7 +525,10 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kBarrel, 1, 2, Ground(beach + 20, 345), 44, 50, kWood, kStone));
       place.Add(Sp(S::kAnchor, 1, 1, Ground(beach + 20, 345), 46, 52, kStone));
       place.Add(Sp(S::kLifebuoy, 1, 1, Ground(beach + 20, 345), 36, 40));
-      place.Add(Sp(S::kBuoy, 0, 1, Free(b.horizon + 50, b.horizon + 80), 40, 46, kBright, kStone));
+      place.Add(Sp(S::kBuoy, 0, 1, Free(b.horizon + 40, b.horizon + 70), 40, 46, kBright, kStone));
+      place.Add(Sp(S::kBucket, 0, 1, Ground(beach + 20, 345), 32, 36));
+      place.Add(Sp(S::kGull, 0, 1, Ground(beach + 20, 345), 28, 32, kCloud));
+      place.Add(Sp(S::kCrab, 0, 1, Ground(beach + 30, 345), 34, 38));
       scene.addable = {Sp(S::kCrate, 1, 1, Ground(beach + 20, 345), 40, 46, kWood),
                        Sp(S::kLifebuoy, 1, 1, Ground(beach + 20, 345), 36, 40)};
     } else if (kind == "island") {
@@ -489,12 +538,16 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kCrab, 1, 2, Ground(beach + 30, 345), 36, 40));
       place.Add(Sp(S::kShell, 1, 1, Ground(beach + 30, 345), 28, 32));
       place.Add(Sp(S::kStarfish, 1, 1, Ground(beach + 30, 345), 30, 34));
+      place.Add(Sp(S::kBush, 1, 2, Ground(beach + 10, 340), 44, 52, kFoliage));
+      place.Add(Sp(S::kParrot, 0, 1, Ground(beach + 30, 345), 44, 50));
       scene.addable = {Sp(S::kCrab, 1, 1, Ground(beach + 30, 345), 36, 40),
                        Sp(S::kStarfish, 1, 1, Ground(beach + 30, 345), 30, 34)};
     } else {
       place.Add(Sp(S::kLighthouse, 1, 1, Ground(beach, beach + 10), 170, 190, kBright));
       place.Add(Sp(S::kRock, 2, 3, Ground(beach + 10, 345), 40, 50, kStone));
-      place.Add(Sp(S::kBuoy, 1, 2, Free(b.horizon + 50, b.horizon + 80), 40, 46, kBright, kStone));
+      place.Add(Sp(S::kBuoy, 1, 2, Free(b.horizon + 40, b.horizon + 70), 40, 46, kBright, kStone));
+      place.Add(Sp(S::kStarfish, 0, 1, Ground(beach + 30, 345), 30, 34));
+      place.Add(Sp(S::kGull, 0, 1, Ground(beach + 20, 345), 28, 32, kCloud));
       place.Add(Sp(S::kLifebuoy, 0, 1, Ground(beach + 20, 345), 36, 40));
       place.Add(Sp(S::kCrab, 1, 1, Ground(beach + 30, 345), 36, 40));
       place.Add(Sp(S::kShell, 1, 1, Ground(beach + 30, 345), 28, 32));
@@ -551,6 +604,7 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kStar, 4, 6, Free(40, 340), 28, 36));
       place.Add(Sp(S::kRocket, 1, 1, Free(120, 330), 90, 110));
       place.Add(Sp(S::kUfo, 0, 1, Free(60, 330), 60, 70));
+      place.Add(Sp(S::kPlanet, 1, 2, Free(60, 330), 40, 50));
       scene.addable = {Sp(S::kStar, 1, 1, Free(40, 340), 30, 36),
                        Sp(S::kPlanet, 1, 1, Free(80, 330), 56, 64)};
     } else {
@@ -564,6 +618,7 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kAlien, 1, 2, Ground(b.horizon + 40, 345), 56, 64));
       place.Add(Sp(S::kFlag, 1, 1, Ground(b.horizon + 30, 345), 70, 80));
       place.Add(Sp(S::kCrystal, 1, 2, Ground(b.horizon + 40, 345), 46, 56));
+      place.Add(Sp(S::kRock, 1, 2, Ground(b.horizon + 40, 345), 34, 42, kStone));
       scene.addable = {Sp(S::kAlien, 1, 1, Ground(b.horizon + 40, 345), 56, 64),
                        Sp(S::kCrystal, 1, 1, Ground(b.horizon + 40, 345), 46, 54)};
     }
@@ -585,6 +640,9 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kCamel, 1, 2, Ground(h + 60, 340), 80, 90, kSand, kBright));
       place.Add(Sp(S::kRock, 1, 2, Ground(h + 60, 345), 36, 44, kSand));
       place.Add(Sp(S::kBird, 0, 1, Sky(40, h - 40), 32, 40));
+      place.Add(Sp(S::kCactus, 1, 2, Ground(h + 60, 345), 44, 54, kFoliage, kBright));
+      place.Add(Sp(S::kTent, 0, 1, Ground(h + 40, h + 70), 70, 80));
+      place.Add(Sp(S::kCrystal, 0, 1, Ground(h + 60, 345), 36, 42));
       scene.addable = {Sp(S::kCactus, 1, 1, Ground(h + 60, 345), 60, 70, kFoliage, kBright),
                        Sp(S::kRock, 1, 1, Ground(h + 60, 345), 36, 44, kSand)};
     } else if (kind == "snowfield") {
@@ -599,9 +657,11 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kTreePine, 2, 3, Ground(h + 30, h + 70), 100, 130, kEvergreen));
       place.Add(Sp(S::kIgloo, 1, 1, Ground(h + 40, h + 80), 80, 90, kCloud));
       place.Add(Sp(S::kSnowman, 1, 2, Ground(h + 60, 340), 70, 80));
-      place.Add(Sp(S::kPenguin, 2, 3, Ground(h + 70, 345), 50, 58, kDarkFur));
+      place.Add(Sp(S::kPenguin, 2, 3, Ground(h + 70, 345), 50, 58, kPenguinBlack));
       place.Add(Sp(S::kFlag, 0, 1, Ground(h + 60, 340), 60, 70));
-      scene.addable = {Sp(S::kPenguin, 1, 1, Ground(h + 70, 345), 50, 56, kDarkFur),
+      place.Add(Sp(S::kPenguin, 1, 2, Ground(h + 70, 345), 36, 44, kPenguinBlack));
+      place.Add(Sp(S::kRock, 0, 1, Ground(h + 60, 345), 34, 40, kStone));
+      scene.addable = {Sp(S::kPenguin, 1, 1, Ground(h + 70, 345), 50, 56, kPenguinBlack),
                        Sp(S::kSnowman, 1, 1, Ground(h + 70, 345), 60, 66)};
     } else if (kind == "castle") {
       b.path = true;
@@ -613,6 +673,9 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kBush, 1, 2, Ground(h + 60, 340), 46, 54, kFoliage));
       place.Add(Sp(S::kFlower, 2, 3, Ground(h + 80, 345), 36, 42));
       place.Add(Sp(S::kLantern, 0, 1, Ground(h + 80, 345), 50, 56));
+      place.Add(Sp(S::kTent, 0, 1, Ground(h + 60, 330), 70, 80));
+      place.Add(Sp(S::kBird, 0, 1, Sky(40, h - 40), 30, 36));
+      place.Add(Sp(S::kTulip, 1, 2, Ground(h + 80, 345), 34, 40));
       scene.addable = {Sp(S::kBalloon, 1, 1, Free(60, h + 40), 50, 60),
                        Sp(S::kFlower, 1, 1, Ground(h + 80, 345), 38, 42)};
     } else if (kind == "circus") {
@@ -624,6 +687,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kBall, 1, 2, Ground(h + 80, 345), 30, 36));
       place.Add(Sp(S::kMonkey, 0, 1, Ground(h + 80, 345), 50, 56, kFur, kSand));
       place.Add(Sp(S::kLantern, 1, 2, Ground(h + 80, 345), 50, 56));
+      place.Add(Sp(S::kBalloon, 1, 2, Free(50, h + 40), 34, 40));
+      place.Add(Sp(S::kDog, 0, 1, Ground(h + 80, 345), 40, 46, kFur, kDarkFur));
       scene.addable = {Sp(S::kBalloon, 1, 1, Free(50, h + 40), 46, 54),
                        Sp(S::kBall, 1, 1, Ground(h + 80, 345), 30, 34)};
     } else if (kind == "jungle") {
@@ -639,6 +704,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kMonkey, 1, 2, Ground(h + 70, 345), 50, 56, kFur, kSand));
       place.Add(Sp(S::kFlower, 2, 3, Ground(h + 90, 345), 38, 44));
       place.Add(Sp(S::kButterfly, 1, 2, Free(h, 300), 26, 30));
+      place.Add(Sp(S::kMushroom, 0, 1, Ground(h + 90, 345), 34, 40));
+      place.Add(Sp(S::kTulip, 1, 2, Ground(h + 90, 345), 34, 40));
       scene.addable = {Sp(S::kParrot, 1, 1, Ground(h + 70, 345), 50, 56),
                        Sp(S::kButterfly, 1, 1, Free(h, 300), 28, 32)};
     } else {  // volcano
@@ -656,6 +723,8 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kParrot, 0, 1, Ground(h + 70, 345), 50, 56));
       place.Add(Sp(S::kBush, 1, 2, Ground(h + 60, 340), 46, 54, kFoliage));
       place.Add(Sp(S::kMonkey, 0, 1, Ground(h + 70, 345), 50, 56, kFur, kSand));
+      place.Add(Sp(S::kCactus, 0, 1, Ground(h + 70, 345), 44, 52, kFoliage, kBright));
+      place.Add(Sp(S::kFlower, 1, 2, Ground(h + 80, 345), 34, 40));
       scene.addable = {Sp(S::kCrystal, 1, 1, Ground(h + 60, 345), 46, 54),
                        Sp(S::kRock, 1, 1, Ground(h + 60, 345), 40, 46, kStone)};
     }

@@ -32,6 +32,8 @@ struct ShapeTraits {
 };
 
 const ShapeTraits& TraitsOf(ItemShape shape);
+// What setting SceneItem::detail changes on `shape` ("missing part", ...), nullptr if nothing.
+const char* DetailChangeOf(ItemShape shape);
 
 // One object of a scene. Shapes are drawn in a frame about 100 units tall, base at (0, 0),
 // growing upwards; `size` is how many picture pixels those 100 units cover.
@@ -44,6 +46,9 @@ struct SceneItem {
   Rgb accent;
   bool mirrored = false;
   bool visible = true;
+  // A small change of the shape's own (a missing part, another expression, pattern or count);
+  // DetailChangeOf names it, and shapes without one ignore the flag.
+  bool detail = false;
   int variant = 0;
   // Paint order, lower first: sky, wall, then ground objects from far to near.
   double order = 0.0;
@@ -51,6 +56,8 @@ struct SceneItem {
   bool changeable = true;
   // Index of the colour pool the main colour came from (recolouring picks another from it).
   int pool = 0;
+  // The same for the accent colour, which a part recolour changes.
+  int accentPool = 0;
   // Stable name within the level (paint order sorts the items); added differences get ids from
   // kAddedIdBase.
   int id = -1;

@@ -39,6 +39,12 @@ bool ItemPainter::PaintSea(StorybookBrush& b, const SceneItem& item) {
         cairo_arc(cr, x, -50, 14, -0.9, 0.9);
         b.Stroke(c.Shade(0.75), 1.2);
       }
+      if (item.detail) {  // stripes across the body
+        for (double x : {-14.0, 4.0}) {
+          b.Polygon({{x, -68}, {x + 8, -69}, {x + 8, -31}, {x, -32}});
+          b.Flat(a);
+        }
+      }
       Eye(b, 24, -54, 5);
       return true;
     case ItemShape::kStarfish: {
@@ -134,7 +140,8 @@ bool ItemPainter::PaintSea(StorybookBrush& b, const SceneItem& item) {
       b.GroundShadow(26, 4);
       b.Polygon({{-20, 0}, {-12, -72}, {12, -72}, {20, 0}});
       b.Shaded(kWhite);
-      for (double y : {-12.0, -40.0}) {
+      // The detail moves the two stripes up.
+      for (double y : {item.detail ? -26.0 : -12.0, item.detail ? -54.0 : -40.0}) {
         const double t0 = -y / 72.0, t1 = (-y + 14) / 72.0;
         b.Polygon({{-20 + 8 * t0, y}, {-20 + 8 * t1, y - 14}, {20 - 8 * t1, y - 14},
                    {20 - 8 * t0, y}});
@@ -157,7 +164,7 @@ bool ItemPainter::PaintSea(StorybookBrush& b, const SceneItem& item) {
         cairo_line_to(cr, x0, -66);
         cairo_curve_to(cr, x0 + 8, -72, x0 + 17, -72, x0 + 25, -66);
         cairo_close_path(cr);
-        b.Shaded(i % 2 == 0 ? c : kWhite);
+        b.Shaded((i % 2 == 0) != item.detail ? c : kWhite);
       }
       return true;
     case ItemShape::kBucket:
@@ -266,7 +273,7 @@ bool ItemPainter::PaintSea(StorybookBrush& b, const SceneItem& item) {
       cairo_arc_negative(cr, 0, -50, 22, 2 * M_PI, 0);
       b.Shaded(kWhite);
       for (int i = 0; i < 4; ++i) {
-        const double angle = i * M_PI / 2 + M_PI / 4;
+        const double angle = i * M_PI / 2 + (item.detail ? 0.0 : M_PI / 4);
         cairo_new_path(cr);
         cairo_arc(cr, 0, -50, 46, angle - 0.35, angle + 0.35);
         cairo_arc_negative(cr, 0, -50, 22, angle + 0.35, angle - 0.35);
