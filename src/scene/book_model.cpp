@@ -32,7 +32,9 @@ constexpr float kPageHeight = 288;
 // Every clip lasts a second at speed 1; the book scales its speed to the time asked.
 constexpr float kClipLength = 1.0f;
 // The 3D book's view over the placement, and the open pages in the book's own units.
-constexpr float kViewSide = 480;
+constexpr float kViewWidth = 480;
+// Taller than wide: a leaf standing up over the spine rises well above the open book.
+constexpr float kViewHeight = 620;
 constexpr float kOpenPageWidth = 0.8f;
 constexpr float kOpenPageHeight = 0.074f;  // the top of the open pages: the middle of the spine
 
@@ -70,8 +72,8 @@ PictureElement& PageElement(SceneObject& parent, const std::string& name, Vector
 
 // The 3D book, or nullopt when its model files cannot be used.
 std::optional<BookModel> BuildSolidBook(SceneObject& parent, std::vector<PageData>& firstPages) {
-  // A square view over the placement: the open book spans most of its width.
-  SceneObject& frame = kit::Node(parent, "bookFrame", {0, 0}, {kViewSide, kViewSide});
+  // The open book spans most of the view's width.
+  SceneObject& frame = kit::Node(parent, "bookFrame", {0, 0}, {kViewWidth, kViewHeight});
   BookView view = BuildBookView(frame);
   Volumina& book = *view.book;
   // Without leaves the 3D book still works: its pages change without turning.

@@ -12,24 +12,18 @@ inline std::uint32_t Pack(int r, int g, int b, int a) {
          (static_cast<std::uint32_t>(a) << 24);
 }
 
-// Blend of two packed texels by w / 256 toward b, two channels per multiply.
-inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-  const std::uint32_t iw = 256 - w;
-  const std::uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-  const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
-  return rb | ag;
-}
-
-inline int FloorToInt(float v) {
-  const int i = static_cast<int>(v);
-  return v < static_cast<float>(i) ? i - 1 : i;
-}
-
 }  // namespace
 
-TextureSampler::TextureSampler(const Picture& picture) : width_(picture.Width()), height_(picture.Height()) {
+TextureSampler::TextureSampler(const Picture& picture)
+    : width_(std::max(1, picture.Width())),
+      height_(std::max(1, picture.Height())),
+      lastX_(width_ - 1),
+      lastY_(height_ - 1),
+      scaleX_(static_cast<float>(width_)),
+      scaleY_(static_cast<float>(height_)) {
   const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  texels_.resize(count);
+  texels_.assign(count, 0);
+  if (picture.Width() <= 0 || picture.Height() <= 0) return;  // one clear texel
   const std::uint8_t* data = picture.Data();
   if (picture.Format() == PixelFormat::RGBA32) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -43,20 +37,6 @@ TextureSampler::TextureSampler(const Picture& picture) : width_(picture.Width())
       texels_[i] = Pack(p[0], p[1], p[2], 255);
     }
   }
-}
-
-std::uint32_t TextureSampler::Sample(float u, float v) const {
-  if (width_ <= 0 || height_ <= 0) return 0;
-  const float fx = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(width_) - 0.5f;
-  const float fy = std::clamp(v, 0.0f, 1.0f) * static_cast<float>(height_) - 0.5f;
-  const int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
-  const auto wx = static_cast<std::uint32_t>((fx - static_cast<float>(x0)) * 256.0f);
-  const auto wy = static_cast<std::uint32_t>((fy - static_cast<float>(y0)) * 256.0f);
-  const int xa = std::clamp(x0, 0, width_ - 1), xb = std::clamp(x0 + 1, 0, width_ - 1);
-  const int ya = std::clamp(y0, 0, height_ - 1), yb = std::clamp(y0 + 1, 0, height_ - 1);
-  const std::uint32_t* rowA = texels_.data() + static_cast<std::size_t>(ya) * static_cast<std::size_t>(width_);
-  const std::uint32_t* rowB = texels_.data() + static_cast<std::size_t>(yb) * static_cast<std::size_t>(width_);
-  return Lerp(Lerp(rowA[xa], rowA[xb], wx), Lerp(rowB[xa], rowB[xb], wx), wy);
 }
 
 void DepthRasterizer::Resize(int width, int height) {
@@ -87,6 +67,33 @@ void DepthRasterizer::RestoreLayer() {
   std::copy(layerColour_.begin(), layerColour_.end(), colour_.begin());
   std::copy(layerNearness_.begin(), layerNearness_.end(), nearness_.begin());
   drawn_ = 0;
+}
+
+DepthRasterizer::Box DepthRasterizer::Box::Union(const Box& o) const {
+  if (Empty()) return o;
+  if (o.Empty()) return *this;
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+void DepthRasterizer::RestoreLayer(const Box& box) {
+  if (layerColour_.size() != colour_.size()) return;
+  drawn_ = 0;
+  const int x0 = std::clamp(box.x0, 0, width_), x1 = std::clamp(box.x1, 0, width_);
+  const int y0 = std::clamp(box.y0, 0, height_), y1 = std::clamp(box.y1, 0, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int y = y0; y < y1; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0);
+    const std::size_t n = static_cast<std::size_t>(x1 - x0);
+    std::copy_n(layerColour_.begin() + static_cast<std::ptrdiff_t>(at), n, colour_.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy_n(layerNearness_.begin() + static_cast<std::ptrdiff_t>(at), n, nearness_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+}
+
+DepthRasterizer::Box DepthRasterizer::TakeDrawnBox() {
+  Box box = drawnBox_;
+  if (box.x1 < box.x0 || box.y1 < box.y0) box = {};
+  drawnBox_ = {1 << 30, 1 << 30, -1, -1};
+  return box;
 }
 
 void DepthRasterizer::DropLayer() {
@@ -138,6 +145,10 @@ void DepthRasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b,
     const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
     const int x1 = std::min(width_, static_cast<int>(std::ceil(right - 0.5f)));
     if (x0 >= x1) continue;
+    drawnBox_.x0 = std::min(drawnBox_.x0, x0);
+    drawnBox_.x1 = std::max(drawnBox_.x1, x1);
+    drawnBox_.y0 = std::min(drawnBox_.y0, row);
+    drawnBox_.y1 = std::max(drawnBox_.y1, row + 1);
     const float px = static_cast<float>(x0) + 0.5f - a.x, py = y - a.y;
     float q = attrA[0] + dx[0] * px + dy[0] * py;
     float uq = attrA[1] + dx[1] * px + dy[1] * py;
@@ -146,23 +157,50 @@ void DepthRasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b,
     const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
     std::uint32_t* out = colour_.data() + base;
     float* near = nearness_.data() + base;
-    for (int x = x0; x < x1; ++x, q += dx[0], uq += dx[1], vq += dx[2], s += dx[3]) {
-      if (q <= near[x]) continue;
-      std::uint32_t texel = 0xFFFFFFFFu;
+    // Exact perspective every kSegment pixels, straight lines between: the error stays far
+    // below a texel while the division and conversions leave the inner loop.
+    constexpr int kSegment = 16;
+    for (int x = x0; x < x1;) {
+      const int end = std::min(x + kSegment, x1);
+      const int n = end - x;
+      const float qEnd = q + dx[0] * static_cast<float>(n);
+      std::int32_t tx = 0, ty = 0, stepX = 0, stepY = 0;
       if (texture) {
-        const float inv = 1 / q;
-        texel = texture->Sample(uq * inv, vq * inv);
-        if ((texel >> 24) < 128) continue;
+        const float uEnd = (uq + dx[1] * static_cast<float>(n)) / qEnd, vEnd = (vq + dx[2] * static_cast<float>(n)) / qEnd;
+        tx = texture->FixedX(uq / q);
+        ty = texture->FixedY(vq / q);
+        stepX = (texture->FixedX(uEnd) - tx) / n;
+        stepY = (texture->FixedY(vEnd) - ty) / n;
       }
-      const float shade = std::clamp(s, 0.0f, 1.5f) * 256.0f;
-      const auto fr = static_cast<std::uint32_t>(tr * shade), fg = static_cast<std::uint32_t>(tg * shade),
-                 fb = static_cast<std::uint32_t>(tb * shade);
-      const std::uint32_t r = std::min<std::uint32_t>(255, ((texel & 0xFFu) * fr) >> 8);
-      const std::uint32_t g = std::min<std::uint32_t>(255, (((texel >> 8) & 0xFFu) * fg) >> 8);
-      const std::uint32_t bl = std::min<std::uint32_t>(255, (((texel >> 16) & 0xFFu) * fb) >> 8);
-      out[x] = r | (g << 8) | (bl << 16) | 0xFF000000u;
-      near[x] = q;
-      ++drawn_;
+      // Brightness times tint per channel, 8.8 fixed point, straight across the segment.
+      const float shadeStart = std::clamp(s, 0.0f, 1.5f) * 256.0f;
+      const float shadeEnd = std::clamp(s + dx[3] * static_cast<float>(n), 0.0f, 1.5f) * 256.0f;
+      auto fr = static_cast<std::int32_t>(tr * shadeStart * 256), fg = static_cast<std::int32_t>(tg * shadeStart * 256),
+           fb = static_cast<std::int32_t>(tb * shadeStart * 256);
+      const std::int32_t dr = (static_cast<std::int32_t>(tr * shadeEnd * 256) - fr) / n;
+      const std::int32_t dg = (static_cast<std::int32_t>(tg * shadeEnd * 256) - fg) / n;
+      const std::int32_t db = (static_cast<std::int32_t>(tb * shadeEnd * 256) - fb) / n;
+      float depth = q;
+      const float stepDepth = dx[0];
+      for (int i = x; i < end; ++i, depth += stepDepth, tx += stepX, ty += stepY, fr += dr, fg += dg, fb += db) {
+        if (depth <= near[i]) continue;
+        std::uint32_t texel = 0xFFFFFFFFu;
+        if (texture) {
+          texel = texture->SampleFixed(tx, ty);
+          if ((texel >> 24) < 128) continue;
+        }
+        const auto r = std::min<std::uint32_t>(255, ((texel & 0xFFu) * static_cast<std::uint32_t>(fr >> 8)) >> 8);
+        const auto g = std::min<std::uint32_t>(255, (((texel >> 8) & 0xFFu) * static_cast<std::uint32_t>(fg >> 8)) >> 8);
+        const auto bl = std::min<std::uint32_t>(255, (((texel >> 16) & 0xFFu) * static_cast<std::uint32_t>(fb >> 8)) >> 8);
+        out[i] = r | (g << 8) | (bl << 16) | 0xFF000000u;
+        near[i] = depth;
+        ++drawn_;
+      }
+      q = qEnd;
+      uq += dx[1] * static_cast<float>(n);
+      vq += dx[2] * static_cast<float>(n);
+      s += dx[3] * static_cast<float>(n);
+      x = end;
     }
   }
 }

@@ -58,7 +58,15 @@ bool ModelViewTextures::Draw(const ModelView& view, const SDL_Rect& target) {
     slot.opaque = !opaque;  // forces the blend mode below
     SDL_UpdateTexture(slot.texture, nullptr, slot.frame.Raster().Pixels(), target.w * 4);
   } else if (changed) {
-    SDL_UpdateTexture(slot.texture, nullptr, slot.frame.Raster().Pixels(), target.w * 4);
+    // Only the part that changed goes up: a leaf in the air, not the whole book.
+    const DepthRasterizer::Box box = slot.frame.ChangedBox();
+    if (!box.Empty()) {
+      const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+      const std::uint32_t* first =
+          slot.frame.Raster().Pixels() + static_cast<std::size_t>(box.y0) * static_cast<std::size_t>(target.w) +
+          static_cast<std::size_t>(box.x0);
+      SDL_UpdateTexture(slot.texture, &rect, first, target.w * 4);
+    }
   }
   if (slot.opaque != opaque) {
     SDL_SetTextureBlendMode(slot.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

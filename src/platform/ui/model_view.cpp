@@ -291,6 +291,7 @@ bool ModelFrame::Render(const ModelView& view, int width, int height) {
 
   if (!resized && hasLastFrame_ && frameHash.value == lastFrameKey_) return false;
 
+  const DepthRasterizer::Box whole{0, 0, width, height};
   if (resized || !raster_.HasLayer() || layerHash.value != layerKey_) {
     raster_.Clear(PackColour(view.clearColor));
     for (const Item* item : still) DrawItem(view, *item);
@@ -302,10 +303,19 @@ bool ModelFrame::Render(const ModelView& view, int width, int height) {
       layerKey_ = 0;
     }
     stats_.layerRebuilt = true;
+    raster_.TakeDrawnBox();
+    for (const Item* item : moving) DrawItem(view, *item);
+    movingBox_ = raster_.TakeDrawnBox();
+    changed_ = whole;
   } else {
-    raster_.RestoreLayer();
+    // Only where the moving things were, and where they are now, differs from the kept layer.
+    raster_.RestoreLayer(movingBox_);
+    raster_.TakeDrawnBox();
+    for (const Item* item : moving) DrawItem(view, *item);
+    const DepthRasterizer::Box now = raster_.TakeDrawnBox();
+    changed_ = movingBox_.Union(now);
+    movingBox_ = now;
   }
-  for (const Item* item : moving) DrawItem(view, *item);
   stats_.pixels = raster_.PixelsDrawn();
 
   // Let go of texture copies unused for a while.

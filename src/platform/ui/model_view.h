@@ -59,6 +59,8 @@ class ModelFrame {
   // last one drawn (nothing to upload).
   bool Render(const ModelView& view, int width, int height);
   const DepthRasterizer& Raster() const { return raster_; }
+  // The part of the picture the last Render changed (all of it after a full draw).
+  DepthRasterizer::Box ChangedBox() const { return changed_; }
   const Stats& LastStats() const { return stats_; }
   // Forget the kept layer and the texture copies (memory back; the next frame draws all).
   void Reset();
@@ -84,6 +86,9 @@ class ModelFrame {
   std::vector<Item> items_;
   std::unordered_map<const ModelRenderer*, std::uint64_t> lastFingerprints_;
   std::uint64_t layerKey_ = 0;
+  // What the moving things covered in the last frame drawn over the kept layer.
+  DepthRasterizer::Box movingBox_;
+  DepthRasterizer::Box changed_;
   std::uint64_t lastFrameKey_ = 0;
   bool hasLastFrame_ = false;
   std::unordered_map<const Picture*, CachedSampler> samplers_;
