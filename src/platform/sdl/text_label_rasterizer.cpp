@@ -46,10 +46,18 @@ TextRequest TextLabelRasterizer::RequestFor(const TextLabel& label, float pixels
 LabelPicture TextLabelRasterizer::Rasterize(const TextLabel& label, float pixelsPerUnit) {
   const Rect rect = label.Object().Transform().LocalRect();
   if (label.text.empty() || rect.width <= 0 || rect.height <= 0 || pixelsPerUnit <= 0) return {};
-  std::shared_ptr<const RenderedText> rendered = renderer_.Render(RequestFor(label, pixelsPerUnit));
+  TextRequest request = RequestFor(label, pixelsPerUnit);
+  request.cropToInk = true;
+  std::shared_ptr<const RenderedText> rendered = renderer_.Render(request);
   if (!rendered || rendered->picture.Width() <= 0 || rendered->picture.Height() <= 0) return {};
+  if (rendered->boxWidth <= 0 || rendered->boxHeight <= 0) return {};
+  // The inked part, placed where it lies in the label's box.
+  const float unitsPerPixelX = rect.width / static_cast<float>(rendered->boxWidth);
+  const float unitsPerPixelY = rect.height / static_cast<float>(rendered->boxHeight);
+  const Rect inked{rect.x + rendered->inkX * unitsPerPixelX, rect.y + rendered->inkY * unitsPerPixelY,
+                   rendered->picture.Width() * unitsPerPixelX, rendered->picture.Height() * unitsPerPixelY};
   // The picture lives as long as the drawn text it belongs to.
-  return {std::shared_ptr<const Picture>(rendered, &rendered->picture), rect};
+  return {std::shared_ptr<const Picture>(rendered, &rendered->picture), inked};
 }
 
 }  // namespace glimmer

@@ -14,6 +14,13 @@ struct RenderedText {
   int lineCount = 0;
   bool overflow = false;       // text did not fit the box and was cut
   bool missingGlyphs = false;  // some character has no glyph in any face of the field
+  // With TextRequest::cropToInk: the picture is the inked part of the box, whose size is boxWidth x
+  // boxHeight; its lower-left corner lies at (inkX, inkY) from the box's lower-left. Otherwise the
+  // picture is the whole box and these are 0 and its size.
+  int inkX = 0;
+  int inkY = 0;
+  int boxWidth = 0;
+  int boxHeight = 0;
 
   bool Overflowed() const { return overflow; }
   bool HasMissingGlyphs() const { return missingGlyphs; }

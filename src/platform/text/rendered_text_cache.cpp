@@ -34,6 +34,7 @@ std::string RenderedTextCache::KeyOf(const TextRequest& request) {
   AppendBytes(key, request.minPixelSize);
   AppendBytes(key, request.lineSpacing);
   AppendBytes(key, request.rightToLeftVisual);
+  AppendBytes(key, request.cropToInk);
   return key;
 }
 

@@ -1,10 +1,47 @@
 #include "platform/text/text_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/text/text_rasterizer.h"
 
 namespace glimmer {
+
+namespace {
+
+// The smallest block holding every pixel with ink (alpha above 0), or one clear pixel.
+Picture CropToInk(const Picture& picture, int& inkX, int& inkY) {
+  const int width = picture.Width(), height = picture.Height();
+  int left = width, right = -1, bottom = height, top = -1;
+  const std::uint8_t* data = picture.Data();
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = data + static_cast<std::size_t>(y) * width * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+      if (row[x * 4 + 3] != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first < 0) continue;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    bottom = std::min(bottom, y);
+    top = std::max(top, y);
+  }
+  if (right < 0) {
+    inkX = inkY = 0;
+    return Picture(1, 1, PixelFormat::RGBA32);
+  }
+  inkX = left;
+  inkY = bottom;
+  Picture ink(right - left + 1, top - bottom + 1, PixelFormat::RGBA32);
+  ink.CopyBlockFrom(picture, left, bottom, ink.Width(), ink.Height(), 0, 0);
+  ink.Apply();
+  return ink;
+}
+
+}  // namespace
 
 TextRenderer& TextRenderer::Instance() {
   static TextRenderer renderer(FontLibrary::Instance());
@@ -49,6 +86,9 @@ std::shared_ptr<const RenderedText> TextRenderer::Render(const TextRequest& requ
   }
 
   auto rendered = std::make_shared<RenderedText>();
+  rendered->boxWidth = picture.Width();
+  rendered->boxHeight = picture.Height();
+  if (request.cropToInk) picture = CropToInk(picture, rendered->inkX, rendered->inkY);
   rendered->picture = std::move(picture);
   rendered->pixelSize = laid.pixelSize;
   rendered->textWidth = laid.textWidth;

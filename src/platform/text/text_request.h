@@ -27,6 +27,9 @@ struct TextRequest {
   // right as it stands, and wrapped lines are filled from the right end, so that the first
   // line shows the logical start.
   bool rightToLeftVisual = false;
+  // Keep only the part of the picture that holds ink (RenderedText::inkX/inkY place it in the box):
+  // a label's box is mostly empty, and its picture and texture cost memory for every pixel.
+  bool cropToInk = false;
 
   bool operator==(const TextRequest&) const = default;
 };
