@@ -160,6 +160,28 @@ TEST_P(BookViewTest, TransitionsAndLeavesDrawMidwayAndLand) {
   Shot("spread-9-10");
 }
 
+TEST_P(BookViewTest, EveryChangeOfStateShowsTheAnimatedBookMidway) {
+  if (GetParam() != "phone") GTEST_SKIP() << "the clips are the same on every screen";
+  const S states[] = {S::ClosedFront, S::OpenFront, S::OpenMiddle, S::OpenBack, S::ClosedBack};
+  for (const S from : states) {
+    for (const S to : states) {
+      if (from == to) continue;
+      SCOPED_TRACE(std::string(ToString(from)) + " to " + std::string(ToString(to)));
+      book_->SetState(from, 0, nullptr);
+      Frames(1);
+      book_->SetState(to, 0.5f, nullptr);
+      Frames(15);
+      ASSERT_TRUE(book_->isChangingState);
+      EXPECT_EQ(book_->bookController->CurrentStateName(), std::string(ToString(from)) + "To" + std::string(ToString(to)));
+      const Picture midway = Shot("change-" + std::string(ToString(from)) + "-" + std::string(ToString(to)));
+      EXPECT_GT(Covered(midway), 0.05) << "the animated book is drawn";
+      runtime_->RunFrame(*scene_, 0.4);
+      EXPECT_FALSE(book_->isChangingState);
+      EXPECT_EQ(book_->CurrentState(), to);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, BookViewTest, ::testing::Values("phone", "notch", "tablet"));
 
 }  // namespace

@@ -700,24 +700,25 @@ void BookArt::DrawCovers(ArtOutput& out) {
 
 void BookArt::DrawEndPages(ArtOutput& out) {
   const int w = layout::kAchiWidth, h = layout::kAchiHeight;
-  // The page under the front cover: a title page with the emblem.
+  // The page under the front cover: the book's title at the head, a flourish under it, and
+  // the rest of the page left quiet for the book's buttons laid over it.
   {
     ArtSurface page = PageBase(w, h, false, 161);
     cairo_t* cr = page.Cr();
-    TextPainter title({"Noto Serif Display", 44, true, false});
-    TextPainter fitted = title.FittedTo(cr, "Glimmerdown", w - 120);
-    fitted.AddPath(cr, "Glimmerdown", w / 2.0, 190, TextPainter::Align::kCentre);
+    TextPainter title({"Noto Serif Display", 40, true, false});
+    TextPainter fitted = title.FittedTo(cr, "Glimmerdown", w - 140);
+    fitted.AddPath(cr, "Glimmerdown", w / 2.0, 92, TextPainter::Align::kCentre);
     shapes::SetColour(cr, palette::kInk);
     cairo_fill(cr);
-    shapes::Star(cr, w / 2.0, 290, 38, 15, 5);
-    shapes::FillGold(cr, 252, 328);
-    shapes::InkStroke(cr, 1.6, palette::kGoldDark);
-    cairo_new_path(cr);
-    for (const double x : {w / 2.0 - 120, w / 2.0 + 30}) {
-      cairo_move_to(cr, x, 370);
-      cairo_curve_to(cr, x + 30, 355, x + 60, 385, x + 90, 370);
+    for (const double x : {w / 2.0 - 112, w / 2.0 + 22}) {
+      cairo_move_to(cr, x, 124);
+      cairo_curve_to(cr, x + 30, 110, x + 60, 138, x + 90, 124);
     }
     shapes::InkStroke(cr, 2, palette::kInkSoft);
+    cairo_new_path(cr);
+    shapes::Star(cr, w / 2.0, 124, 10, 4, 5);
+    shapes::FillGold(cr, 114, 134);
+    cairo_new_path(cr);
     out.Save(page, "Sprites/Book/pageFront");
   }
   // The last page, in front of the back cover: a closing flourish.

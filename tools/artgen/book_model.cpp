@@ -278,7 +278,9 @@ Json Clip(int low, int high) {
   curves.push_back({"bundleFull", "Active", Hold(full ? 1 : 0)});
   if (bundleMoves) {
     curves.push_back({bundle, "BendAngle", Eased(0, 180, length, turnStart, turnEnd)});
-    curves.push_back({bundle, "BendCurl", Curl(-18, length)});
+    // Pages under a turning cover turn flat with it; alone they bend as paper does.
+    const bool coverRides = a.frontAngle != b.frontAngle;
+    curves.push_back({bundle, "BendCurl", coverRides ? Hold(0) : Curl(-18, length)});
     curves.push_back({bundle, "BendLift", Hold(bundleLift)});
   }
   // The blocks: what stays on the right from the start, what arrives on the left at the end.
@@ -337,8 +339,8 @@ Json AnimatedModel() {
                        Pages(0, kPageW, 0, t, 1, 2, Quality::kHigh,
                              {"BookCover", full ? "BookPageFront" : "BookPageRight", full ? "BookPageBack" : "BookPageLeft"}),
                        {0, 0, kHinge});
+    // Shown while registering its material slots; every clip says whether it takes part.
     bundle["bend"] = Bend(0, kPageW, 0, -kBlockT / 2);
-    bundle["active"] = false;
     nodes.push_back(bundle);
   }
   Json clips = Json::array();
