@@ -93,8 +93,8 @@ bool GameManager::LoadDoublePicture(int level, Picture& target) {
     return true;
   }
   if (!pManager || !pManager->myPictureBundle) return false;
-  pManager->LoadAsset(name, target);
-  return true;
+  // A picture the bundle lacks stops the level set-up; the target keeps its old pixels.
+  return pManager->LoadAsset(name, target);
 }
 
 void GameManager::SetStartImage(int level) {

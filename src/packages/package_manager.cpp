@@ -103,7 +103,11 @@ void PackageManager::LoadBundle(const std::string& packageName) {
   std::string error;
   myPictureBundle = ContentBundle::Open(localPath, &error);
   if (myPictureBundle) {
-    ActivatePackage();
+    if (ActivatePackage()) return;
+    // Without its level description the package cannot be played: it is not activated.
+    myPictureBundle->Unload(true);
+    myPictureBundle.reset();
+    if (textLoading) textLoading->text = "Failed to load!";
     return;
   }
   if (textLoading) textLoading->text = "Failed to load!";
@@ -135,9 +139,12 @@ Routine PackageManager::OpenPictureBundle(std::string path) {
   }
 }
 
-void PackageManager::ActivatePackage() {
+bool PackageManager::ActivatePackage() {
   const std::string& p = packages[ACTIVE_PACKAGE];
-  LoadCoordinatesFromBundle(p);
+  if (!LoadCoordinatesFromBundle(p)) {
+    Log::Error("package ", p, " is not activated: its level description cannot be read");
+    return false;
+  }
   if (GameManager* game = GameManager::instance) game->LoadLevesData();
   if (Localization* localization = GameLocalization()) localization->UpdateUI(Localization::selectedLanguage);
   GameManager::currentLevel = PreferenceStore::Instance().GetInt(PackageNames::CurrentLevelKey(p));
@@ -146,6 +153,7 @@ void PackageManager::ActivatePackage() {
   ShowPackageTitle();
   SetAndSaveActivePackage();
   if (fbPage) fbPage->SetSelector(ACTIVE_PACKAGE);
+  return true;
 }
 
 void PackageManager::SetAndSaveActivePackage() {
@@ -177,9 +185,15 @@ bool PackageManager::ReadFromTextBundle(const std::string& packageName, const st
   return true;
 }
 
-void PackageManager::LoadCoordinatesFromBundle(const std::string& packageName) {
+bool PackageManager::LoadCoordinatesFromBundle(const std::string& packageName) {
   std::string text;
-  if (ReadFromTextBundle(packageName, PackageNames::CoordinatesName(packageName), text)) GameManager::coordinates = text;
+  if (!ReadFromTextBundle(packageName, PackageNames::CoordinatesName(packageName), text)) return false;
+  if (LevelDescription::SplitLines(text).empty()) {
+    Log::Error("the level description of ", packageName, " is empty");
+    return false;
+  }
+  GameManager::coordinates = text;
+  return true;
 }
 
 void PackageManager::LoadHints(const std::string& packageName, const std::string& languageCode) {
@@ -187,25 +201,35 @@ void PackageManager::LoadHints(const std::string& packageName, const std::string
   if (ReadFromTextBundle(packageName, languageCode, text)) Localization::hintInfo = text;
 }
 
-void PackageManager::LoadAsset(const std::string& imageName, Picture& toTexture) {
+bool PackageManager::LoadAsset(const std::string& imageName, Picture& toTexture) {
+  bool copied = false;
   {
     std::optional<Picture::SizeLimit> largest;
     if (toTexture.Width() == 480) largest = kLargestLevelPicture;
     if (toTexture.Width() == 182) largest = kLargestThumbnail;
     std::shared_ptr<Picture> source = myPictureBundle ? myPictureBundle->LoadPicture(imageName, largest) : nullptr;
-    if (source) {
-      if (toTexture.Width() == 480) {
-        toTexture.CopyBlockFrom(*source, 16, 112, 480, 800, 0, 0);
-      } else if (toTexture.Width() == 182) {
-        toTexture.CopyBlockFrom(*source, 37, 54, 182, 148, 0, 0);
-      }
-    } else {
+    if (!source) {
       Log::Warning("picture ", imageName, " is not in the open picture bundle");
+    } else if (toTexture.Width() == 480) {
+      copied = CopyBlock(*source, imageName, 16, 112, 480, 800, toTexture);
+    } else if (toTexture.Width() == 182) {
+      copied = CopyBlock(*source, imageName, 37, 54, 182, 148, toTexture);
     }
   }
   // No reference to the bundle's picture outlives this call.
   if (myPictureBundle) myPictureBundle->UnloadUnusedAssets();
   toTexture.Apply();
+  return copied;
+}
+
+bool PackageManager::CopyBlock(const Picture& source, const std::string& imageName, int x, int y, int width,
+                               int height, Picture& target) {
+  if (source.Width() < x + width || source.Height() < y + height) {
+    Log::Warning("picture ", imageName, " is ", source.Width(), " x ", source.Height(), ", too small for its block");
+    return false;
+  }
+  target.CopyBlockFrom(source, x, y, width, height, 0, 0);
+  return true;
 }
 
 }  // namespace glimmer

@@ -60,16 +60,22 @@ class PackageManager : public Component {
   ~PackageManager() override;
 
   void SetPackage(int setForAsset, bool start);
-  void ActivatePackage();
+  // Takes over the content of the package whose picture bundle is open. False, with a log line
+  // and nothing changed, when its level description cannot be read: the caller keeps (or puts
+  // back) the package that was active, so no package plays on another one's differences.
+  bool ActivatePackage();
   void SetAndSaveActivePackage();
   void LoadBundle(const std::string& packageName);
   void LoadBundleAsync(const std::string& packageName);
   // Opens the picture bundle asynchronously; nothing is activated here.
   void LoadBandleAsync(const std::string& localPath);
-  void LoadCoordinatesFromBundle(const std::string& packageName);
+  // False when the text bundle or its level description cannot be read; the description stays.
+  bool LoadCoordinatesFromBundle(const std::string& packageName);
   void LoadHints(const std::string& packageName, const std::string& languageCode);
   // Copies the double picture (480 wide) or the thumbnail (182 wide) block of a bundle picture.
-  void LoadAsset(const std::string& imageName, Picture& toTexture);
+  // False, with a log line and the pixels unchanged, when the bundle has no such picture or it is
+  // too small for the block.
+  bool LoadAsset(const std::string& imageName, Picture& toTexture);
   // The largest bundle pictures their use can hold; a picture declaring more is never decoded
   // (a small file can declare a picture of gigabytes).
   static constexpr Picture::SizeLimit kLargestLevelPicture{496, 912};
@@ -77,6 +83,8 @@ class PackageManager : public Component {
 
  private:
   Routine OpenPictureBundle(std::string path);
+  static bool CopyBlock(const Picture& source, const std::string& imageName, int x, int y, int width, int height,
+                        Picture& target);
   // Opens the text bundle, copies one text asset out and closes it again; false when it fails.
   bool ReadFromTextBundle(const std::string& packageName, const std::string& assetName, std::string& out);
   void ShowPackageTitle();

@@ -4,9 +4,12 @@
 #include <fstream>
 #include <thread>
 
+#include "bundle_writer.h"
 #include "game/game_manager.h"
 #include "game_fixture.h"
 #include "packages/package_manager.h"
+#include "packages/package_names.h"
+#include "platform/graphics/picture.h"
 #include "platform/assets/content_bundle.h"
 #include "platform/ui/picture_element.h"
 #include "platform/ui/text_label.h"
@@ -29,6 +32,32 @@ class PackageActivationTest : public GameFixture {
     fs::resize_file(path, size / 3);
   }
   PackageManager& packages() { return *game().pManager; }
+
+  // A package folder of our own: level pictures of one colour each (a level missing from
+  // `pictures` is not in the bundle) and a description in which every level has other rectangles.
+  void WritePackage(const std::string& name, const std::vector<std::pair<int, Color32>>& pictures) {
+    const fs::path folder = PackageNames::PackageFolder(AppPaths::PersistentDataPath(), name);
+    fs::create_directories(folder);
+    content::BundleWriter picturesBundle;
+    for (const auto& [level, colour] : pictures) {
+      Picture picture(496, 912, PixelFormat::RGB24);
+      picture.Fill(colour);
+      const std::vector<std::uint8_t> png = picture.EncodePng();
+      picturesBundle.AddPicture(std::to_string(level), std::string(png.begin(), png.end()));
+    }
+    std::string error;
+    ASSERT_TRUE(picturesBundle.Write(folder / PackageNames::PictureBundleFileName(name), &error)) << error;
+    std::string description;
+    for (int level = 1; level <= 3; ++level) {
+      for (int k = 0; k < 5; ++k) {
+        description += std::to_string(level) + ";0;" + std::to_string(20 * level + 80 * k) + ";" +
+                       std::to_string(50 + 60 * k) + ";40;30\r";
+      }
+    }
+    content::BundleWriter texts;
+    texts.AddText(PackageNames::CoordinatesName(name), description);
+    ASSERT_TRUE(texts.Write(folder / PackageNames::TextBundleFileName(name), &error)) << error;
+  }
 };
 
 TEST_F(PackageActivationTest, ACompleteFolderActivatesAtOnce) {
@@ -114,6 +143,85 @@ TEST_F(PackageActivationTest, TheDeferredWayChangesOnlyTheNumberUntilActivation)
   packages().ActivatePackage();
   EXPECT_EQ(store().GetInt("ACTIVE_PACKAGE"), 3);
   EXPECT_EQ(GameManager::data.size(), 1001u);
+}
+
+TEST_F(PackageActivationTest, APictureTheBundleLacksStopsTheLevelSetUpAndKeepsTheStartPicture) {
+  const Color32 first{200, 40, 40, 255};
+  WritePackage("qx_bexons", {{1, first}, {3, {40, 200, 40, 255}}});
+  store().SetInt("FirstRun", 1);
+  store().SetInt("ACTIVE_PACKAGE", 1);
+  store().Save();
+  StartGame();
+  ASSERT_EQ(PackageManager::ACTIVE_PACKAGE, 1);
+  ASSERT_TRUE(game().startImage->texture);
+  const Picture& start = *game().startImage->texture;
+  EXPECT_EQ(start.GetPixel(240, 400), first);
+
+  // Level 2 has no picture: the start picture stays as it was, not black.
+  Picture placeholder(480, 800, PixelFormat::RGB24);
+  EXPECT_FALSE(packages().LoadAsset("2", placeholder));
+  game().SetStartImage(2);
+  EXPECT_EQ(game().startImage->texture->GetPixel(240, 400), first);
+
+  // Its set-up stops before the pictures and tap targets are placed, as a missing picture of the
+  // first package does: the targets stay where every level starts, not on level 2's differences.
+  GameManager::currentLevel = 2;
+  game().NextLevel();
+  EXPECT_EQ(game().diffButtonRectTransform[0]->localPosition, game().diffButtonOriginalPos[0]);
+  GameManager::currentLevel = 3;
+  game().NextLevel();
+  EXPECT_NE(game().diffButtonRectTransform[0]->localPosition, game().diffButtonOriginalPos[0])
+      << "level 3 has its picture";
+  EXPECT_EQ(game().imageOriginal->texture->GetPixel(100, 100), (Color32{40, 200, 40, 255}));
+}
+
+TEST_F(PackageActivationTest, APackageWithoutAReadableLevelDescriptionIsNotActivated) {
+  struct Case {
+    const char* damage;
+    std::function<void()> apply;
+  };
+  const fs::path textBundle = AppPaths::PersistentDataPath() / "qx_corvils" / PackageNames::TextBundleFileName("qx_corvils");
+  const std::vector<Case> cases = {
+      {"missing", [&] { fs::remove(textBundle); }},
+      {"truncated", [&] { Damage("qx_corvils", "qx_corvils_txt"); }},
+      {"without the description",
+       [&] {
+         content::BundleWriter texts;
+         texts.AddText("en", "a level text");
+         std::string error;
+         ASSERT_TRUE(texts.Write(textBundle, &error)) << error;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    std::error_code ec;
+    fs::remove_all(AppPaths::PersistentDataPath() / "qx_corvils", ec);
+    InstallPackage("qx_corvils");
+    c.apply();
+    StartGame();
+    game().welcomeScreen->SetActive(false);
+    const std::string firstDescription = GameManager::coordinates;
+
+    // The immediate way: the first package stays active, its progress keys in use.
+    packages().SetPackage(2, true);
+    EXPECT_EQ(PackageManager::ACTIVE_PACKAGE, 0);
+    EXPECT_EQ(store().GetInt("ACTIVE_PACKAGE"), 0);
+    EXPECT_EQ(GameManager::LevelSolvedCountForPackage, "qx_dravens");
+    EXPECT_EQ(GameManager::coordinates, firstDescription);
+    EXPECT_EQ(packages().myPictureBundle, nullptr);
+
+    // The deferred way: the activation is refused and changes nothing.
+    packages().SetPackage(2, false);
+    for (int i = 0; i < 2000 && !packages().myPictureBundle; ++i) {
+      scene().Tick(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(packages().myPictureBundle, nullptr);
+    EXPECT_FALSE(packages().ActivatePackage());
+    EXPECT_EQ(store().GetInt("ACTIVE_PACKAGE"), 0);
+    EXPECT_EQ(GameManager::LevelSolvedCountForPackage, "qx_dravens");
+    EXPECT_EQ(GameManager::coordinates, firstDescription);
+  }
 }
 
 TEST_F(PackageActivationTest, LoadAssetCopiesOnlyIntoTheTwoKnownWidths) {
