@@ -19,6 +19,7 @@
 #include "platform/sdl/model_view_textures.h"
 #include "platform/sdl/sdl_runtime.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hinge_bend.h"
 #include "platform/ui/image.h"
 #include "platform/ui/model_view.h"
 #include "scene/book_model.h"
@@ -180,6 +181,42 @@ TEST_P(BookViewTest, EveryChangeOfStateShowsTheAnimatedBookMidway) {
       EXPECT_EQ(book_->CurrentState(), to);
     }
   }
+}
+
+TEST_P(BookViewTest, ALeafAboutToLandShowsItsBackTheRightWayRound) {
+  if (GetParam() != "phone") GTEST_SKIP() << "the leaf is the same on every screen";
+  // The back of the sheet: black on its left half, white on its right half.
+  auto halves = std::make_shared<Picture>(2, 1, PixelFormat::RGB24);
+  halves->SetPixel(0, 0, {0, 0, 0, 255});
+  halves->SetPixel(1, 0, {255, 255, 255, 255});
+  auto back = std::make_shared<Material>();
+  back->mainTexture = halves;
+  book_->SetState(S::OpenMiddle, 0, nullptr);
+  book_->SetPageNumber(1);
+  book_->SetPageData(3, {back});
+  book_->TurnForward(0.5f, nullptr, nullptr, nullptr);
+  Frames(2);
+  ASSERT_EQ(ActiveLeaves(), 1);
+  Page* leaf = nullptr;
+  for (Page* p : book_->pages) leaf = p->Object().ActiveSelf() ? p : leaf;
+  auto* bend = leaf->Object().GetComponentInChildren<HingeBend>();
+  ASSERT_NE(bend, nullptr);
+  bend->angle = 179;
+  bend->curl = 0;
+  runtime_->renderer().Render(*scene_);
+  const Picture frame = runtime_->renderer().Capture();
+  Shot("leaf-landing");
+  // Screen pixels of points on the left page, a quarter in from its outer edge and from the spine.
+  const Rect rect = view_.view->Object().Transform().LocalRect();
+  const auto pixel = [&](float x) {
+    Vector2 local;
+    EXPECT_TRUE(view_.view->LocalPoint({x, 0, 0.08f}, local));
+    const float scale = static_cast<float>(frame.Width()) / rect.width;
+    return frame.GetPixel(static_cast<int>(frame.Width() / 2.0f + local.x * scale),
+                          static_cast<int>(frame.Height() / 2.0f + local.y * scale));
+  };
+  EXPECT_LT(pixel(-0.6f).r, 90) << "the left half of the picture lies away from the spine";
+  EXPECT_GT(pixel(-0.2f).r, 150) << "the right half lies by the spine";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BookViewTest, ::testing::Values("phone", "notch", "tablet"));

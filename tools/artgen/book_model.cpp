@@ -32,15 +32,12 @@ struct Uv {
   double u0, v0, u1, v1;  // lower-left based
 };
 
-Uv AtlasUv(BookModel::Region r, bool mirrorU = false) {
+Uv AtlasUv(BookModel::Region r) {
   const double s = BookModel::kAtlasSize;
-  Uv uv{r.x / s, 1 - (r.y + r.h) / s, (r.x + r.w) / s, 1 - r.y / s};
-  if (mirrorU) std::swap(uv.u0, uv.u1);
-  return uv;
+  return {r.x / s, 1 - (r.y + r.h) / s, (r.x + r.w) / s, 1 - r.y / s};
 }
 
 constexpr Uv kWholePicture{0, 0, 1, 1};
-constexpr Uv kWholeMirrored{1, 0, 0, 1};
 
 // Positions, uvs and one triangle list per material slot.
 class MeshBuilder {
@@ -109,8 +106,10 @@ int Tess(Quality q, int high) { return q == Quality::kHigh ? high : q == Quality
 // A cover modelled lying flat to the right of the hinge, heights 0..thickness.
 MeshBuilder Cover(bool front, Quality q) {
   MeshBuilder m({"BookCover"});
-  const Uv outside = AtlasUv(front ? BookModel::kFrontOutside : BookModel::kBackOutside, !front);
-  const Uv inside = AtlasUv(BookModel::kInside, front);
+  // Faces read the right way round from above: the top one as it lies to the right, the bottom
+  // one once the cover has turned over to the left (its corners run from the far edge inward).
+  const Uv outside = AtlasUv(front ? BookModel::kFrontOutside : BookModel::kBackOutside);
+  const Uv inside = AtlasUv(BookModel::kInside);
   const Uv edge = AtlasUv(BookModel::kCoverEdge);
   const Uv spine = AtlasUv(BookModel::kSpine);
   const int n = Tess(q, 4);
@@ -135,8 +134,8 @@ MeshBuilder Pages(double x0, double x1, double z0, double z1, int topSlot, int b
   const bool mirrored = x1 <= 0;
   const MeshBuilder::Face outer{0, gilt, 1, 1};
   const MeshBuilder::Face spineSide{0, paper, 1, 1};
-  MeshBuilder::Face top{topSlot, mirrored ? kWholePicture : kWholePicture, n, n};
-  MeshBuilder::Face bottom{bottomSlot, kWholeMirrored, n, n};
+  MeshBuilder::Face top{topSlot, kWholePicture, n, n};
+  MeshBuilder::Face bottom{bottomSlot, kWholePicture, n, n};
   m.Box(x0, x1, -kPageH / 2, kPageH / 2, z0, z1,
         {mirrored ? outer : spineSide, mirrored ? spineSide : outer, outer, outer, bottom, top});
   return m;
@@ -355,7 +354,7 @@ Json Leaf() {
   constexpr double kHalf = 0.0008;
   // The front faces up while the leaf lies on the right; the back once it has turned.
   m.Quad(0, {0, -kPageH / 2, kHalf}, {kPageW, -kPageH / 2, kHalf}, {0, kPageH / 2, kHalf}, kWholePicture, 16, 4);
-  m.Quad(1, {kPageW, -kPageH / 2, -kHalf}, {0, -kPageH / 2, -kHalf}, {kPageW, kPageH / 2, -kHalf}, kWholeMirrored, 16, 4);
+  m.Quad(1, {kPageW, -kPageH / 2, -kHalf}, {0, -kPageH / 2, -kHalf}, {kPageW, kPageH / 2, -kHalf}, kWholePicture, 16, 4);
   Json root;
   root["name"] = "";
   Json sheet = Node("sheet", m, {0, 0, kHinge + kLeafLift});
