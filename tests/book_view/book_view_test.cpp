@@ -126,6 +126,19 @@ TEST_P(BookViewTest, EveryRestingStateDrawsItsStandinFromTheModelFiles) {
   }
 }
 
+TEST_P(BookViewTest, TheOpenBooksStandinsOfEveryQualityLoadAndDraw) {
+  book_->SetState(S::OpenMiddle, 0, nullptr);
+  Frames(1);
+  const double high = Covered(Shot("OpenMiddle-High"));
+  for (const StandinQualityEnum quality : {StandinQualityEnum::Low, StandinQualityEnum::Medium}) {
+    book_->SetStandinQuality(S::OpenMiddle, quality);
+    ASSERT_NE(book_->standins[2], nullptr);
+    EXPECT_EQ(book_->standins[2]->Name(), "BookStandinOpenMiddle_" + std::string(ToString(quality)));
+    Frames(2);
+    EXPECT_NEAR(Covered(Shot("OpenMiddle-" + std::string(ToString(quality)))), high, 0.02);
+  }
+}
+
 TEST_P(BookViewTest, TransitionsAndLeavesDrawMidwayAndLand) {
   book_->SetState(S::OpenFront, 0.5f, nullptr);
   Frames(15);
