@@ -7,10 +7,12 @@
 #include "localization/localization.h"
 #include "packages/package_names.h"
 #include "platform/assets/bundle_load_request.h"
+#include "platform/assets/bundle_manifest.h"
 #include "platform/assets/content_bundle.h"
 #include "platform/assets/packaged_resources.h"
 #include "platform/core/app_paths.h"
 #include "platform/core/log.h"
+#include "platform/net/http_request.h"
 #include "platform/core/scene_object.h"
 #include "platform/graphics/picture.h"
 #include "platform/store/preference_store.h"
@@ -36,7 +38,11 @@ void PackageManager::SetPackage(int setForAsset, bool start) {
     Log::Warning("no package ", setForAsset, "; the first package is activated instead");
     setForAsset = 0;
   }
-  // 1.
+  // 1. An opening still under way would leave another package's bundle open.
+  if (bundleOpening_) {
+    StopRoutine(bundleOpening_);
+    bundleOpening_ = {};
+  }
   if (myPictureBundle) {
     myPictureBundle->Unload(true);
     myPictureBundle.reset();
@@ -120,23 +126,8 @@ void PackageManager::LoadBundleAsync(const std::string& packageName) {
                PackageNames::PictureBundleFileName(packageName))
                   .string();
   if (textIndicator) textIndicator->text = "0";
-  const std::string loading = messages.size() > 2 ? messages[2] : "";
-  if (textLoading) {
-    textLoading->text = FlagsValues::IsRightToLeft(Localization::selectedLanguage) ? "..." + loading : loading + "...";
-  }
+  ShowStatus(2, true);
   if (!myPictureBundle) LoadBandleAsync(localPath);
-}
-
-void PackageManager::LoadBandleAsync(const std::string& path) { StartRoutine(OpenPictureBundle(path)); }
-
-Routine PackageManager::OpenPictureBundle(std::string path) {
-  std::shared_ptr<BundleLoadRequest> request = ContentBundle::OpenAsync(path);
-  co_await WaitFor(std::shared_ptr<const AsyncOperation>(request));
-  myPictureBundle = request->TakeResult();
-  if (!myPictureBundle) {
-    if (textLoading) textLoading->text = "Failed to load!";
-    Log::Error("failed to load the picture bundle ", path, ": ", request->Error());
-  }
 }
 
 bool PackageManager::ActivatePackage() {

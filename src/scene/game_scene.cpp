@@ -178,14 +178,8 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
   writer.papirus = &papyrusImage;
 
   // The guide character cheers at the side.
-  SceneObject& character = kit::Node(panelHint, "character", {175, -330}, {160, 300});
-  character.Transform().localScale = {0.8f, 0.8f, 1};
-  SkeletonAnimation& skeleton = character.AddComponent<SkeletonAnimation>();
-  skeleton.SetSkeletonData(SkeletonData::LoadFromResourceRoot(
-      PackagedResources::Instance().Root(),
-      [](const std::string& path) { return PackagedResources::Instance().LoadPicture(path); }));
-  skeleton.material = game.girlMaterial;
-  skeleton.SetAnimation(0, "Idle", true);
+  SkeletonAnimation& skeleton = kit::GuideCharacter(panelHint, game.girlMaterial, {175, -330}, 0.8f);
+  SceneObject& character = skeleton.Object();
   CharacterAnim& anim = character.AddComponent<CharacterAnim>();
   anim.sGraphics = &skeleton;
   game.cController = &anim;
@@ -273,6 +267,8 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.panelDownload = &kit::Panel(canvas, "panelDownload", false, "PanelDownload");
   game.panelDownloadDefault = &kit::Panel(canvas, "panelDownloadDefault", false, "PanelDownloadDefault");
   BuildThumbsPanel(game, packageManager, localization, *game.panelMenuThumbs);
+  BuildDownloadPanel(game, packageManager, localization, *game.panelDownload);
+  BuildFirstPackagePanel(game, packageManager, localization, *game.panelDownloadDefault);
   BuildFlagsPanel(game, localization, *game.panelFlags);
 
   // Info panel with its start-over button.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_data.h"
 #include "platform/assets/packaged_resources.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
@@ -110,6 +112,19 @@ Button& MakeCaptionButton(SceneObject& parent, const std::string& name, const st
                                dark ? Color::FromBytes(255, 248, 230) : Color::FromBytes(74, 46, 24));
   if (captionOut) *captionOut = &label;
   return button;
+}
+
+SkeletonAnimation& GuideCharacter(SceneObject& parent, std::shared_ptr<Material> clothes, Vector2 position,
+                                  float scale) {
+  SceneObject& character = Node(parent, "character", position, {160, 300});
+  character.Transform().localScale = {scale, scale, 1};
+  SkeletonAnimation& skeleton = character.AddComponent<SkeletonAnimation>();
+  skeleton.SetSkeletonData(SkeletonData::LoadFromResourceRoot(
+      PackagedResources::Instance().Root(),
+      [](const std::string& path) { return PackagedResources::Instance().LoadPicture(path); }));
+  skeleton.material = std::move(clothes);
+  skeleton.SetAnimation(0, "Idle", true);
+  return skeleton;
 }
 
 }  // namespace glimmer::kit

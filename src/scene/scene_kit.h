@@ -13,6 +13,8 @@ class Image;
 class Button;
 class PictureElement;
 struct Sprite;
+struct Material;
+class SkeletonAnimation;
 
 // Small builders for the scene's objects. Positions are local positions (from the parent's
 // pivot) in canvas units; sprites are packaged picture paths.
@@ -44,6 +46,10 @@ Button& MakeButton(SceneObject& parent, const std::string& name, const std::stri
 Button& MakeCaptionButton(SceneObject& parent, const std::string& name, const std::string& sprite,
                           const std::string& caption, Vector2 position, Vector2 size, int fontSize,
                           std::function<void()> onClick, TextLabel** captionOut = nullptr);
+
+// The guide character playing "Idle", dressed by the shared material.
+SkeletonAnimation& GuideCharacter(SceneObject& parent, std::shared_ptr<Material> clothes, Vector2 position,
+                                  float scale);
 
 }  // namespace kit
 }  // namespace glimmer
