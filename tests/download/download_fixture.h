@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "common/game_test_support.h"
+#include "book/book_position.h"
 #include "common/running_package_server.h"
 #include "game/game_manager.h"
 #include "packages/package_manager.h"
@@ -119,6 +120,7 @@ class DownloadFixture : public ::testing::Test {
   // The player picks package k in the book and answers yes if asked.
   void AskForPackage(int package) {
     game().panelSettings->SetActive(true);
+    BookPosition::BOOK_BUTTONS_READY = true;  // the book has opened at its package selector
     game().ShowPanelDownload(package);
     if (game().downloadDialog->ActiveSelf()) game().DownloadYes();
     Frames(1);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "book/book_position.h"
+#include "book/book_position.h"
 #include "game/game_manager.h"
 #include "game_fixture.h"
 #include "packages/package_manager.h"
@@ -89,6 +90,13 @@ TEST_F(DownloadQuestionTest, NothingHappensBeforeTheBookIsInPlace) {
   EXPECT_EQ(game().forPackage, 1);
   EXPECT_EQ(PackageManager::forAsset, 0);
   ExpectOnlyTheBook();
+}
+
+TEST_F(DownloadQuestionTest, NothingHappensBeforeTheBooksButtonsAreReady) {
+  BookPosition::BOOK_BUTTONS_READY = false;
+  game().ShowPanelDownload(2);
+  ExpectOnlyTheBook();
+  EXPECT_EQ(PackageManager::forAsset, 0);
 }
 
 TEST_F(DownloadQuestionTest, TheActiveACompletedOrAnUnknownPackageIsIgnored) {

@@ -1,6 +1,7 @@
 // The download panel drawn in each of its states on a phone and a tablet, in English and in
 // Arabic. Set GLIMMER_SCREENSHOT_DIR to keep the pictures for a look.
 
+#include "book/book_position.h"
 #include "download_fixture.h"
 #include "platform/graphics/picture.h"
 #include "platform/sdl/renderer.h"
@@ -51,6 +52,7 @@ TEST_P(DownloadScreensTest, EveryStateOfThePanel) {
   StartGame(GetParam().device, GetParam().language);
 
   game().panelSettings->SetActive(true);
+  BookPosition::BOOK_BUTTONS_READY = true;
   game().ShowPanelDownload(2);
   Frames(130);  // the invitation types itself out, a character a frame
   Shoot("question");
@@ -81,6 +83,7 @@ TEST_P(DownloadScreensTest, EveryStateOfThePanel) {
   Leave();
 
   // From the folder now on the device: the loading state.
+  BookPosition::BOOK_BUTTONS_READY = true;
   game().ShowPanelDownload(0);
   game().BackFromDownloadDefault();
   AskForPackage(2);
@@ -94,6 +97,7 @@ TEST_P(DownloadScreensTest, EveryStateOfThePanel) {
   ASSERT_TRUE(RunUntil([&] { return Loaded() || Failed(); }));
   Leave();
 
+  BookPosition::BOOK_BUTTONS_READY = true;
   game().ShowPanelDownload(0);
   Shoot("first-package");
 }
