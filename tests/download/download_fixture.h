@@ -95,6 +95,13 @@ class DownloadFixture : public ::testing::Test {
     StartGame();
   }
 
+  // For tests that hold a transfer half-way on purpose: the client waits as the game does.
+  void PatientClient() {
+    HttpClientDefaults defaults = HttpClient::Instance().Defaults();
+    defaults.stallSeconds = 30;
+    HttpClient::Instance().SetDefaults(defaults);
+  }
+
   void StartServer(std::optional<content::ServerTls> tls = std::nullopt) {
     server_ = std::make_unique<RunningPackageServer>(ServerTree(), tls);
     ASSERT_TRUE(server_->Running()) << server_->Error();

@@ -151,6 +151,7 @@ TEST_F(DownloadFlowTest, EveryFaultStopsTheChainAndLeavesNothingBehind) {
 TEST_F(DownloadFlowTest, LeavingDuringTheDownloadAbortsItBeforeTheFolderGoes) {
   StartServer();
   StartGame();
+  PatientClient();
   server_->Server().SetFault("qx_ambrels", ServerFault{Kind::Stall, 12000000});
   AskForPackage(3);
   // The percentage stays "0" until the picture bundle's first bytes, then follows them.
@@ -300,6 +301,7 @@ TEST_F(DownloadFlowTest, APlainStaticFileServerServesThePackages) {
 
 TEST_F(DownloadFlowTest, RightToLeftStatusLinesEndWithTheDotsOnTheLeft) {
   StartServer();
+  PatientClient();
   server_->Server().SetFault("AssetBundles", ServerFault{Kind::Stall, 0});
   StartGame("phone", 15);
   ASSERT_EQ(Localization::selectedLanguage, 15);
