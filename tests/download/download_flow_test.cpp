@@ -2,6 +2,8 @@
 // faults, and what stays on the device afterwards.
 
 #include <sys/wait.h>
+
+#include <cmath>
 #include <unistd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -156,9 +158,11 @@ TEST_F(DownloadFlowTest, LeavingDuringTheDownloadAbortsItBeforeTheFolderGoes) {
   AskForPackage(3);
   // The percentage stays "0" until the picture bundle's first bytes, then follows them.
   ASSERT_TRUE(RunUntil([&] { return Indicator() != "0"; }, 20)) << Status() << " / " << ErrorLine();
-  EXPECT_TRUE(RunUntil([&] { return Indicator() == "34"; }, 20)) << "12 000 000 of 35 597 135 bytes, not "
-                                                                  << Indicator();
-  EXPECT_NEAR(packages().loadingBar->fillAmount, 12000000.0f / 35597135.0f, 1e-4);
+  const double size = static_cast<double>(fs::file_size(ServerTree() / "asset_bundles/android/qx_ambrels/qx_ambrels"));
+  const std::string percent = std::to_string(static_cast<long>(std::nearbyint(12000000 * 100 / size)));
+  EXPECT_TRUE(RunUntil([&] { return Indicator() == percent; }, 20)) << "12 000 000 bytes of the bundle, not "
+                                                                     << Indicator();
+  EXPECT_NEAR(packages().loadingBar->fillAmount, 12000000 / size, 1e-4);
   EXPECT_TRUE(fs::exists(TemporaryFolder("qx_ambrels")));
   LeavePanel();
   EXPECT_FALSE(fs::exists(TemporaryFolder("qx_ambrels")));
