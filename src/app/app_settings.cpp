@@ -119,6 +119,10 @@ class SettingsReader {
         {"adUnitId", [this](const json& v) { return ReadId("adUnitId", v, settings_.adUnitId); }},
         {"leaderboardId", [this](const json& v) { return ReadId("leaderboardId", v, settings_.leaderboardId); }},
         {"achievementIds", [this](const json& v) { return ReadAchievementIds(v); }},
+        {"analyticsAddress",
+         [this](const json& v) { return ReadOptionalAddress("analyticsAddress", v, settings_.analyticsAddress); }},
+        {"messagesAddress",
+         [this](const json& v) { return ReadOptionalAddress("messagesAddress", v, settings_.messagesAddress); }},
         {"dataDirectory", [this](const json& v) { return ReadDataDirectory(v); }},
         {"device", [this](const json& v) { return ReadDevice(v); }},
     };
@@ -150,6 +154,15 @@ class SettingsReader {
     }
     out = std::move(address);
     return true;
+  }
+
+  // An address that may be left empty: the service it names is then not used.
+  bool ReadOptionalAddress(std::string_view key, const json& value, std::string& out) {
+    if (value.is_string() && value.get<std::string>().empty()) {
+      out.clear();
+      return true;
+    }
+    return ReadAddress(key, value, out);
   }
 
   bool ReadPackageServer(const json& value) {

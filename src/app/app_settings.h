@@ -24,6 +24,10 @@ class AppSettings {
   std::string moreGamesAddress = "https://glimmerdown.example/games";
   // An app's details page on the store's web site, completed by the app id.
   std::string storeWebAddress = "https://glimmerdown.example/store/apps/details?id=";
+  // Where analytics batches are sent (HTTP POST of JSON); empty: they stay in the local queue.
+  std::string analyticsAddress;
+  // A server-sent event stream of push messages; empty: no messages arrive.
+  std::string messagesAddress;
   std::string adUnitId = "glimmerdown-rewarded-video";
   std::string leaderboardId = "glimmerdown-solved-pictures";
   // Achievement k (1 to 10) belongs to award k.

@@ -23,6 +23,8 @@ std::string CommandLineUsage() {
          "  --frames N         run N frames, then end normally\n"
          "  --screenshot FILE  write the last frame to FILE as a PNG\n"
          "  --script FILE      play the commands of FILE (see README.md, \"Scripts\")\n"
+         "  --open URL         open a link of the game (handed to the game already running, if any);\n"
+         "                     a link given alone (glimmerdown glimmerdown://book) means the same\n"
          "  --help             show this text\n";
 }
 
@@ -80,6 +82,13 @@ std::optional<CommandLineOptions> ParseCommandLine(const std::vector<std::string
         return std::nullopt;
       }
       options.language = text;
+    } else if (argument == "--open") {
+      if (!value(text)) return std::nullopt;
+      if (text.empty()) {
+        error = "option --open needs a link";
+        return std::nullopt;
+      }
+      options.open = text;
     } else if (argument == "--frames") {
       if (!value(text)) return std::nullopt;
       long frames = 0;
@@ -89,6 +98,9 @@ std::optional<CommandLineOptions> ParseCommandLine(const std::vector<std::string
         return std::nullopt;
       }
       options.frames = frames;
+    } else if (!options.open && argument.find("://") != std::string::npos && argument.rfind("-", 0) != 0) {
+      // A link alone, as the desktop passes it to the program registered for the game's links.
+      options.open = argument;
     } else {
       error = "unknown option " + argument;
       return std::nullopt;

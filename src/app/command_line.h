@@ -16,6 +16,8 @@ struct CommandLineOptions {
   std::optional<long> frames;            // run this many frames, then end normally
   std::optional<std::filesystem::path> screenshot;  // written after the last frame
   std::optional<std::filesystem::path> script;
+  // A deep link to open: handed to the running game when there is one, else opened by this one.
+  std::optional<std::string> open;
   bool help = false;
 };
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/script_player.h"
+#include "app/service_clients.h"
 #include "game/game_manager.h"
 #include "localization/localization.h"
 #include "packages/package_manager.h"
@@ -23,6 +24,7 @@
 #include "platform/core/time.h"
 #include "platform/device/device_language.h"
 #include "platform/sdl/sdl_runtime.h"
+#include "platform/services/deep_link_socket.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/data_directory_lock.h"
 #include "platform/store/preference_store.h"
@@ -244,12 +246,18 @@ int GameApp::Run() {
     std::cerr << "glimmerdown: cannot create the data directory " << dataDir << ": " << ec.message() << "\n";
     return kExitFailure;
   }
+  // A link for a game that already runs on this data goes to it; this start ends there.
+  if (options_.open && DeepLinkSocket::HandOver(dataDir, *options_.open)) {
+    std::cout << "glimmerdown: the link was handed to the game already running\n";
+    return kExitOk;
+  }
   // Held until the last save below: a second copy would overwrite this one's progress.
   bool anotherCopy = false;
   const std::optional<DataDirectoryLock> dataLock = ClaimDataDirectory(dataDir, anotherCopy);
   if (anotherCopy) return kExitAlreadyRunning;
   AppPaths::SetPersistentDataPath(dataDir);
   PreferenceStore::Install(PreferenceStore::Open(dataDir));
+  ServiceClients services(settings_, dataDir);
   if (options_.language) {
     if (auto language = DeviceLanguage::Parse(*options_.language)) DeviceLanguage::Override(*language);
   }
@@ -270,9 +278,11 @@ int GameApp::Run() {
   auto scene = std::make_unique<Scene>();
   const GameSceneControllers controllers = BuildGameScene(*scene);
   GameManager* game = controllers.gameManager;
-  if (game) game->deepLinkBaseAddress = settings_.deepLinkBaseAddress;
   if (controllers.packageManager) controllers.packageManager->packageServerBaseAddress = settings_.packageServerBaseAddress;
+  services.Configure(controllers);
   scene->Start();
+  services.ListenForLinks();
+  if (options_.open) services.OpenLink(*options_.open);
 
   long frame = 0;
   int exitStatus = PlayFrames(*runtime, *audio, *scene, game, frame);

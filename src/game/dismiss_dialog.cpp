@@ -4,6 +4,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "presentation/panel_messages.h"
+#include "services/firebase_manager.h"
 
 namespace glimmer {
 
@@ -56,7 +57,9 @@ bool DismissDialog::HandleBackKey() {
     g->CloseRateBox();
     return true;
   }
-  if (tag == "PanelMain" && !Shown(g->panelRateBoxStart) && !Shown(g->welcomeScreen)) {
+  const FirebaseManager* analytics = g->GetFirebase();
+  const bool notificationHidden = !analytics || !Shown(analytics->panelNotification);
+  if (tag == "PanelMain" && notificationHidden && !Shown(g->panelRateBoxStart) && !Shown(g->welcomeScreen)) {
     g->Quit();
     return true;
   }

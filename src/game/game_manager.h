@@ -298,9 +298,14 @@ class GameManager : public Component {
   void CloseRateBox();
   void ShowRateBoxStart();
   void CloseRateBoxStart();
+  void Stats();
+  void Achievements();
+  void Games();
 
   // The deep-link base address, a setting: scheme and host followed by "/playgame" and the like.
   std::string deepLinkBaseAddress = "https://glimmerdown.example";
+  // The more-games web page, a setting.
+  std::string moreGamesAddress = "https://glimmerdown.example/games";
   // Moves a sparkle to the world point under a target as its camera shows it, at depth 5.
   void MoveSparkle(SceneObject* effect, SceneObject* target, Camera* camera);
   // True once QuitConfirmed asked the application to end.

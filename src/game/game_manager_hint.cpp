@@ -61,7 +61,7 @@ void GameManager::SetMagnifierImage() {
 }
 
 void GameManager::ShowAdRewardVideo() {
-  if (adMobManager_) adMobManager_->ShowRewardedVideo();
+  if (adMobManager_) adMobManager_->ShowRewardBasedVideo();
 }
 
 }  // namespace glimmer

@@ -2,10 +2,14 @@
 #include "game/game_manager.h"
 #include "book/panel_settings_controller.h"
 #include "game/sound_manager.h"
+#include "book/fill_book_page.h"
 #include "packages/menu_thumbs.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
+#include "platform/services/url_opener.h"
 #include "presentation/panel_messages.h"
+#include "services/firebase_manager.h"
+#include "services/game_services_manager.h"
 
 namespace glimmer {
 
@@ -33,6 +37,7 @@ void GameManager::ShowMenu() {
   SetStartImage(currentLevel);
   ShowPanelMain(true);
   ShowPanelSettings(false);
+  if (firebaseManager_ && firebaseManager_->NOTIFICATION_READY) firebaseManager_->ShowNotification();
   LogEvent("MENU_OPEN");
 }
 
@@ -192,6 +197,39 @@ void GameManager::DownloadNo() {
 void GameManager::CloseRateBox() { Show(panelRateBox, false); }
 void GameManager::ShowRateBoxStart() { Show(panelRateBoxStart, true); }
 void GameManager::CloseRateBoxStart() { Show(panelRateBoxStart, false); }
+
+void GameManager::Stats() {
+  PlaySound(SoundManager::SOUND_BUTTON_SELECTION);
+  if (servicesManager_) {
+    if (servicesManager_->IsAuthenticated()) {
+      CalculateSolvedLevels();
+      servicesManager_->PostScore(GameServicesManager::Score(totalSolvedImages, coins));
+      servicesManager_->ShowSpecLeaderboard();
+    } else {
+      servicesManager_->LogInPostScore();
+    }
+  }
+  LogEvent("STATS_OPEN");
+}
+
+void GameManager::Achievements() {
+  PlaySound(SoundManager::SOUND_BUTTON_SELECTION);
+  if (servicesManager_) {
+    if (servicesManager_->IsAuthenticated()) {
+      CalculateSolvedLevels();
+      if (totalSolvedImages > 0 && FillBookPage::ACHI > 0) servicesManager_->PostProgress(100, FillBookPage::ACHI);
+      servicesManager_->ShowSpecAchievement();
+    } else {
+      servicesManager_->LogInAchievements();
+    }
+  }
+  LogEvent("ACHIEVEMENTS_OPEN");
+}
+
+void GameManager::Games() {
+  UrlOpener::Open(moreGamesAddress);
+  LogEvent("GAMES_LINK_OPEN");
+}
 
 void GameManager::OnDynamicLink(const std::string& url) {
   if (!CAN_DEEP_LINK) return;

@@ -1,6 +1,7 @@
 // Choosing and loading levels, the completion check and the completion panel.
 #include "game/game_manager.h"
 #include "game/stored_counters.h"
+#include "platform/services/rate_prompt.h"
 #include "game/level_description.h"
 #include "game/pinch_zoom.h"
 #include "game/sound_manager.h"
@@ -122,7 +123,7 @@ void GameManager::NextLevel() {
     PreferenceStore& store = PreferenceStore::Instance();
     const std::string key = "RateBoxCON" + std::to_string(n);
     if (store.GetInt(key) == 0) {
-      if (panelRateBox) panelRateBox->SetActive(true);
+      RatePrompt::Instance().Show();
       store.SetInt(key, 1);
       store.Save();
     }

@@ -38,6 +38,7 @@
 #include "scene/level_screen.h"
 #include "scene/message_box.h"
 #include "scene/scene_kit.h"
+#include "scene/service_panels.h"
 #include "scene/thumbs_panel.h"
 
 namespace glimmer {
@@ -359,11 +360,13 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.downloadDialog = &BuildDownloadQuestion(canvas, game, localization);
   game.bookIntro = &kit::ModalPanel(canvas, "bookIntro", false);
   BuildBookPanel(scene, game, packageManager, soundManager, *game.panelSettings, *game.bookIntro);
-  // Still empty, so they must not take taps; each becomes a kit::ModalPanel when it gets its content.
-  game.panelRateBox = &kit::Panel(canvas, "panelRateBox", false);
-  game.panelRateBoxStart = &kit::Panel(canvas, "panelRateBoxStart", false);
 
   game.loadMask = &BuildLoadMask(canvas, game);
+  const ServicePanels services = BuildServicePanels(canvas, gameObject, game, localization);
+  controllers.adMobManager = services.adMobManager;
+  controllers.firebaseManager = services.firebaseManager;
+  controllers.gameServicesManager = services.gameServicesManager;
+  controllers.shareAndRate = services.shareAndRate;
 
   controllers.gameManager = &game;
   controllers.packageManager = &packageManager;

@@ -8,6 +8,10 @@ class GameManager;
 class PackageManager;
 class SoundManager;
 class Localization;
+class AdMobManager;
+class FirebaseManager;
+class GameServicesManager;
+class ShareAndRate;
 
 // The controllers of a built game scene.
 struct GameSceneControllers {
@@ -16,6 +20,10 @@ struct GameSceneControllers {
   SoundManager* soundManager = nullptr;
   Localization* localization = nullptr;
   SceneObject* canvas = nullptr;
+  AdMobManager* adMobManager = nullptr;
+  FirebaseManager* firebaseManager = nullptr;
+  GameServicesManager* gameServicesManager = nullptr;
+  ShareAndRate* shareAndRate = nullptr;
 };
 
 // Builds every panel's objects, their references and button bindings into an empty scene.

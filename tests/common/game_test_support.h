@@ -14,6 +14,10 @@
 #include "packages/package_manager.h"
 #include "packages/package_names.h"
 #include "platform/core/time.h"
+#include "platform/services/rate_prompt.h"
+#include "platform/services/service_notifications.h"
+#include "services/ad_mob_manager.h"
+#include "services/rate_localization.h"
 #include "presentation/panel_messages.h"
 
 namespace glimmer::testing {
@@ -43,6 +47,11 @@ inline void ResetGameStatics() {
   PanelMessages::TYPE = -1;
   PanelMessages::TypeWriterEnabled = true;
   PanelMessages::message.clear();
+  AdMobManager::rewardVideoReady = false;
+  RateLocalization::data.clear();
+  RateLocalization::data1.clear();
+  RatePrompt::Instance().SetPromptPanel(nullptr);
+  ServiceNotifications::Clear();
   Time::Reset();
 }
 

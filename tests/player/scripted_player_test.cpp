@@ -22,9 +22,15 @@
 #include "platform/store/preference_store.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/image.h"
+#include "platform/ui/button.h"
 #include "platform/ui/picture_element.h"
 #include "platform/ui/text_label.h"
+#include "platform/services/desktop_rewarded_video.h"
+#include "platform/services/rewarded_video_client.h"
+#include "platform/services/rewarded_video_player.h"
+#include "platform/services/service_notifications.h"
 #include "scene/game_scene.h"
+#include "services/ad_mob_manager.h"
 
 namespace glimmer {
 namespace {
@@ -49,6 +55,7 @@ class ScriptedPlayerTest : public ::testing::Test {
   }
   void TearDown() override {
     Quit();
+    RewardedVideoClient::Install(nullptr);
     DeviceLanguage::ClearOverride();
     Screen::Reset();
     std::error_code ec;
@@ -70,6 +77,7 @@ class ScriptedPlayerTest : public ::testing::Test {
     Input::Reset();
     scene_ = std::make_unique<Scene>();
     controllers_ = BuildGameScene(*scene_);
+    if (!adUnitId_.empty()) controllers_.adMobManager->videoAdUnitId = adUnitId_;
     scene_->Start();
     Frames(2);
   }
@@ -77,6 +85,7 @@ class ScriptedPlayerTest : public ::testing::Test {
     if (!scene_) return;
     PreferenceStore::Instance().Save();
     scene_.reset();
+    ServiceNotifications::Clear();
     runtime_.reset();
     PreferenceStore::Install(nullptr);
   }
@@ -167,6 +176,7 @@ class ScriptedPlayerTest : public ::testing::Test {
   PreferenceStore& store() { return PreferenceStore::Instance(); }
 
   fs::path dataDir_;
+  std::string adUnitId_;
   DeviceProfile profile_ = *DeviceProfile::Find("phone");
   std::unique_ptr<SdlRuntime> runtime_;
   std::unique_ptr<Scene> scene_;
@@ -276,8 +286,84 @@ TEST_F(ScriptedPlayerTest, TenCompletedLevelsPayTheFirstAwardExactlyOnce) {
     for (int i = 0; i < 240 && game().achiAward->ActiveSelf(); ++i) Frames(1);
     Tap(scene_->Find("Canvas/panelGame/panelHint/papyrus/nextLevel"));
     WaitForLoad();
+    // The level loaded after the tenth completed one offers the rate prompt, over the award.
+    ASSERT_EQ(game().panelRateBox->ActiveSelf(), level == 10);
+    if (level == 10) {
+      EXPECT_FALSE(game().achiAward->ActiveSelf());
+      Tap(scene_->Find("Canvas/panelRateBox/box/closeButton"));
+      EXPECT_FALSE(game().panelRateBox->ActiveSelf());
+    }
   }
   EXPECT_EQ(store().GetInt("ACHI"), 1);
+  EXPECT_EQ(store().GetInt("RateBoxCON10"), 1);
+}
+
+// A player without coins: the hint offers the video, which plays to its end under a
+// countdown nothing skips, and pays five coins.
+TEST_F(ScriptedPlayerTest, AtZeroCoinsTheHintPlaysTheRewardedVideoThatPaysFiveCoins) {
+  RewardedVideoClient::Install(std::make_unique<DesktopRewardedVideo>());
+  Quit();
+  profile_ = DeviceProfile{"small", 360, 640, {0, 0, 360, 640}};
+  PreferenceStore::Install(PreferenceStore::Open(dataDir_));
+  PreferenceStore::Instance().SetInt("FirstRun", 1);
+  PreferenceStore::Instance().SetInt("Coins", 0);
+  PreferenceStore::Instance().Save();
+  PreferenceStore::Install(nullptr);
+  Launch();
+  Tap(scene_->Find("Canvas/panelMain/playButton"));
+  WaitForLoad();
+  SceneObject* video = scene_->Find("Canvas/panelRewardedVideo");
+  SceneObject* close = scene_->Find("Canvas/panelRewardedVideo/corner/closeButton");
+  ASSERT_TRUE(video && close);
+  EXPECT_TRUE(AdMobManager::rewardVideoReady);
+
+  Tap(scene_->Find("Canvas/panelGame/bottomBar/hintButton"));
+  ASSERT_TRUE(video->ActiveSelf()) << "no coins: the hint offers the video";
+  EXPECT_FALSE(game().magnifierGlass->Object().ActiveSelf());
+  Frames(120);
+  // Neither the back key nor a tap where the close button will be ends it early.
+  Input::InjectBack();
+  Frames(2);
+  TapAt(close->Transform().WorldRect().Center());
+  EXPECT_TRUE(video->ActiveSelf());
+  EXPECT_FALSE(close->ActiveSelf());
+  EXPECT_TRUE(game().panelGame->ActiveSelf()) << "the back key went to the level screen";
+  EXPECT_EQ(store().GetInt("Coins"), 0);
+
+  Frames(200);  // past the five seconds
+  ASSERT_TRUE(close->ActiveSelf());
+  Tap(close);
+  EXPECT_FALSE(video->ActiveSelf());
+  EXPECT_EQ(game().coins, 5);
+  EXPECT_EQ(store().GetInt("Coins"), 5);
+  EXPECT_EQ(store().GetInt("AdMobReward"), 5);
+  EXPECT_EQ(game().reward->text, "+5");
+  EXPECT_EQ(game().helpCountText->text, "5");
+  // The next video is requested once this one closed.
+  Frames(2);
+  EXPECT_TRUE(game().watchAdButton->Object().ActiveSelf());
+}
+
+// An ad unit with no video: the button stays hidden and the hint at 0 coins shows nothing.
+TEST_F(ScriptedPlayerTest, AVideoThatFailsToLoadLeavesTheHintWithoutEffect) {
+  RewardedVideoClient::Install(std::make_unique<DesktopRewardedVideo>());
+  Quit();
+  profile_ = DeviceProfile{"small", 360, 640, {0, 0, 360, 640}};
+  adUnitId_ = "no-such-video";
+  PreferenceStore::Install(PreferenceStore::Open(dataDir_));
+  PreferenceStore::Instance().SetInt("FirstRun", 1);
+  PreferenceStore::Instance().SetInt("Coins", 0);
+  PreferenceStore::Instance().Save();
+  PreferenceStore::Install(nullptr);
+  Launch();
+  Tap(scene_->Find("Canvas/panelMain/playButton"));
+  WaitForLoad();
+  EXPECT_FALSE(AdMobManager::rewardVideoReady);
+  EXPECT_FALSE(game().watchAdButton->Object().ActiveSelf());
+  Tap(scene_->Find("Canvas/panelGame/bottomBar/hintButton"));
+  EXPECT_FALSE(scene_->Find("Canvas/panelRewardedVideo")->ActiveSelf());
+  EXPECT_FALSE(game().magnifierGlass->Object().ActiveSelf());
+  EXPECT_EQ(store().GetInt("Coins"), 0);
 }
 
 // The same play on screens whose shape leaves the pictures narrower than the screen: every tap,

@@ -1,6 +1,6 @@
 // artgen: draws the game's pictures into the packaged-resource folder.
 //
-//   artgen <group> <resource-dir>      draws one group (flags, ui, book, character, scenes)
+//   artgen <group> <resource-dir>      draws one group (flags, ui, book, character, scenes, video)
 //   artgen sheet <folder> <out.png>    lays the pictures of a folder out on a contact sheet
 //
 // Groups are independent so the build runs them side by side.
@@ -17,12 +17,13 @@
 #include "flag_painter.h"
 #include "scene_art.h"
 #include "ui_art.h"
+#include "video_art.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: artgen <flags|ui|book|character|scenes> <resource-dir>\n"
+               "usage: artgen <flags|ui|book|character|scenes|video> <resource-dir>\n"
                "       artgen sheet <folder> <out.png> [cell]\n");
   return 2;
 }
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
       glimmer::art::BookArt::DrawAll(out);
     } else if (group == "character") {
       glimmer::art::CharacterArt::DrawAll(out);
+    } else if (group == "video") {
+      glimmer::art::VideoArt::DrawAll(out);
     } else if (group == "scenes") {
       glimmer::art::SceneArt::DrawAll(out);
     } else {

@@ -84,6 +84,8 @@ PackageServer::PackageServer(std::filesystem::path root, std::optional<ServerTls
   root_ = std::filesystem::canonical(root, code);
   if (code) root_ = std::move(root);
 
+  // Before the file handlers, whose patterns match every path.
+  services_.Register(*server_);
   // GET handlers answer HEAD too, with the same headers and no body.
   server_->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
     {
@@ -227,6 +229,7 @@ void PackageServer::Serve() { server_->listen_after_bind(); }
 
 void PackageServer::Stop() {
   stopping_.store(true);
+  services_.Close();
   if (server_) server_->stop();
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "service_endpoints.h"
+
 namespace httplib {
 class Server;
 }
@@ -73,10 +75,14 @@ class PackageServer {
   // The file a request path names, or nullopt if it is outside the tree or not a regular file.
   std::optional<std::filesystem::path> Resolve(std::string_view requestPath) const;
 
+  // The analytics collector and the push-message stream served beside the files.
+  ServiceEndpoints& Services() { return services_; }
+
  private:
   ServerFault FaultFor(std::string_view requestPath) const;
 
   std::filesystem::path root_;
+  ServiceEndpoints services_;
   std::unique_ptr<httplib::Server> server_;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;

@@ -19,7 +19,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: soundgen <sfx|menu|game> <resource-dir>\n");
+  std::fprintf(stderr, "usage: soundgen <sfx|menu|game|video> <resource-dir>\n");
   return 2;
 }
 
@@ -48,6 +48,14 @@ int main(int argc, char** argv) {
         WriteClip(folder, stem);
         ++written;
       }
+    } else if (job == "video") {
+      // The rewarded video's sound track, beside its frames.
+      const auto path = std::filesystem::path(argv[2]) / "Video/glimmerdown-rewarded-video/sound.wav";
+      std::filesystem::create_directories(path.parent_path());
+      if (!glimmer::sound::WavFile::Write(path, glimmer::sound::SoundEffects::Render("video_jingle"))) {
+        throw std::runtime_error("cannot write " + path.string());
+      }
+      written = 1;
     } else if (job == "menu" || job == "game") {
       const auto tune = job == "menu" ? glimmer::sound::MusicComposer::MenuTune()
                                       : glimmer::sound::MusicComposer::GameTune();

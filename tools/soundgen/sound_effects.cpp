@@ -257,6 +257,16 @@ Signal SoundEffects::Draw(std::string_view stem) {
                         [](double t) { return 0.18 * std::exp(-t * 3); }), 0.42);
     return WithRoom(out, 0.3);
   }
+  if (stem == "video_jingle") {
+    // Five seconds of a bright music-box tune over a soft pulse, ending on a chord.
+    Signal out;
+    const int tune[] = {72, 76, 79, 84, 79, 76, 77, 81, 84, 81, 77, 74, 76, 79, 83, 86};
+    for (int i = 0; i < 16; ++i) Add(out, Instruments::MusicBox(Midi(tune[i]), 0.6), i * 0.25);
+    for (int i = 0; i < 8; ++i) Add(out, Instruments::Kalimba(Midi(i % 2 ? 55 : 48), 0.45), i * 0.5);
+    for (int note : {72, 76, 79, 84}) Add(out, Instruments::Bell(Midi(note), 0.4, 1.0), 4.0);
+    out.resize(Samples(5.2));
+    return WithRoom(out, 0.3);
+  }
   if (stem == "clock_tick") {
     Signal out = Click(2600, 0.04, 0.8, 90);
     Add(out, Click(2000, 0.04, 0.7, 91), 0.5);
