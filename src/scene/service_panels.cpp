@@ -14,6 +14,7 @@
 #include "platform/services/rate_prompt.h"
 #include "platform/services/rewarded_video_player.h"
 #include "platform/services/service_notifications.h"
+#include "platform/services/service_screen_back_key.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -155,6 +156,7 @@ void BuildVideoScreen(SceneObject& canvas) {
   kit::MakeImage(badge, "Sprites/UI/buttonRound");
   TextLabel& countdown = kit::MakeLabel(badge, "seconds", "5", {0, 0}, {60, 50}, 34, kInk);
   RewardedVideoPlayer& player = panel.AddComponent<RewardedVideoPlayer>();
+  panel.AddComponent<ServiceScreenBackKey>();  // nothing skips the video
   // The close button takes the countdown's place once the reward is earned.
   SceneObject& corner = kit::Anchored(panel, "corner", {1, 1}, {-60, -60}, {72, 72});
   Button& close = kit::MakeButton(corner, "closeButton", "Sprites/UI/Buttons/close", {0, 0}, {72, 72},
@@ -175,6 +177,7 @@ SceneObject& ServiceScreen(SceneObject& canvas, const std::string& name, const s
                            GameServicesScreen& screens) {
   SceneObject& panel = kit::Panel(canvas, name, false);
   Shade(panel, 0.55f);
+  panel.AddComponent<ServiceScreenBackKey>().onBack = [&screens] { screens.CloseScreens(); };
   SceneObject& box = kit::Node(panel, "box", {0, 0}, {450, 760});
   kit::MakeImage(box, "Sprites/UI/panel");
   kit::MakeImage(box, "icon", icon, {0, 330}, {90, 90});
@@ -196,6 +199,7 @@ void BuildGameServicesScreens(SceneObject& canvas, GameServicesScreen& screens) 
   kit::MakeIconButton(question, "noButton", "Sprites/UI/buttonWide", "Sprites/UI/Buttons/no", {95, -80}, {160, 70},
                       [&screens] { screens.AnswerSignIn(false); });
   screens.signInPanel = &signIn;
+  signIn.AddComponent<ServiceScreenBackKey>().onBack = [&screens] { screens.CloseScreens(); };
 
   SceneObject& board = ServiceScreen(canvas, "panelLeaderboard", "Sprites/UI/Buttons/leaderboard", screens);
   screens.leaderboardPanel = board.Parent();

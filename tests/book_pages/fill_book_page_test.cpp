@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/service_doubles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -198,8 +200,16 @@ class SelectorTest : public FillBookPageTest {
     fill_->activeLevels = Solid(380, 472, Shade(0));
     fill_->activeChapterOrg = Solid(380, 472, Shade(201));
     fill_->activeChapter = Solid(380, 472, Shade(0));
+    auto analytics = std::make_unique<testing::RecordingAnalytics>();
+    analytics_ = analytics.get();
+    AnalyticsClient::Install(std::move(analytics));
     fill_->firebaseManager = &scene_.CreateObject("analytics").AddComponent<FirebaseManager>();
   }
+  void TearDown() override {
+    AnalyticsClient::Install(nullptr);
+    FillBookPageTest::TearDown();
+  }
+  testing::RecordingAnalytics* analytics_ = nullptr;
   // Sepia 100.., colour 104.., completed 108.., highlight 112.., chapter 116.., completed chapter 120..
   static Color32 Sepia(int p) { return Shade(100 + p); }
   static Color32 Colour(int p) { return Shade(104 + p); }
@@ -208,17 +218,7 @@ class SelectorTest : public FillBookPageTest {
   static Color32 Chapter(int p) { return Shade(116 + p); }
   static Color32 CompletedChapter(int p) { return Shade(120 + p); }
 
-  std::vector<std::string> Events() {
-    std::vector<std::string> events;
-    std::ifstream in(root_ / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) {
-      const auto at = line.find("\"event\":\"");
-      if (at == std::string::npos) continue;
-      const auto begin = at + 9;
-      events.push_back(line.substr(begin, line.find('"', begin) - begin));
-    }
-    return events;
-  }
+  std::vector<std::string> Events() { return analytics_->events; }
   void Download(int p) {
     std::filesystem::create_directories(root_ / PackageManager::packages[static_cast<std::size_t>(p)]);
   }

@@ -19,9 +19,12 @@ class CountingServices : public GameServicesClient {
  public:
   explicit CountingServices(int& signIns) : signIns_(signIns) {}
   bool IsSignedIn() const override { return false; }
-  void SignIn() override { ++signIns_; }
-  void ReportScore(long, const std::string&) override {}
-  void ReportProgress(const std::string&, double) override {}
+  void Authenticate(Done, bool) override { ++signIns_; }
+  void ReportScore(long, const std::string&, Done) override {}
+  void ReportProgress(const std::string&, double, Done) override {}
+  void LoadAchievements(std::function<void(std::vector<Achievement>)>) override {}
+  void ShowLeaderboardUI(const std::string&) override {}
+  void ShowAchievementsUI() override {}
 
  private:
   int& signIns_;

@@ -29,6 +29,7 @@
 #include "platform/services/rewarded_video_client.h"
 #include "platform/services/rewarded_video_player.h"
 #include "platform/services/service_notifications.h"
+#include "presentation/panel_messages.h"
 #include "scene/game_scene.h"
 #include "services/ad_mob_manager.h"
 
@@ -307,6 +308,7 @@ TEST_F(ScriptedPlayerTest, AtZeroCoinsTheHintPlaysTheRewardedVideoThatPaysFiveCo
   PreferenceStore::Install(PreferenceStore::Open(dataDir_));
   PreferenceStore::Instance().SetInt("FirstRun", 1);
   PreferenceStore::Instance().SetInt("Coins", 0);
+  PreferenceStore::Instance().SetInt(PanelMessages::kWelcomePendingKey, 0);
   PreferenceStore::Instance().Save();
   PreferenceStore::Install(nullptr);
   Launch();
@@ -353,6 +355,7 @@ TEST_F(ScriptedPlayerTest, AVideoThatFailsToLoadLeavesTheHintWithoutEffect) {
   PreferenceStore::Install(PreferenceStore::Open(dataDir_));
   PreferenceStore::Instance().SetInt("FirstRun", 1);
   PreferenceStore::Instance().SetInt("Coins", 0);
+  PreferenceStore::Instance().SetInt(PanelMessages::kWelcomePendingKey, 0);
   PreferenceStore::Instance().Save();
   PreferenceStore::Install(nullptr);
   Launch();

@@ -11,7 +11,7 @@
 #include "platform/ui/text_label.h"
 #include "services/ad_mob_manager.h"
 #include "services/firebase_manager.h"
-#include "service_doubles.h"
+#include "common/service_doubles.h"
 
 namespace glimmer {
 namespace {
