@@ -82,6 +82,19 @@ class ScriptedPlayerTest : public ::testing::Test {
     scene_->Start();
     Frames(2);
   }
+  // A returning player with no coins left, on the small screen, with the desktop's video client.
+  void LaunchWithoutCoinsAndTheDesktopVideo() {
+    RewardedVideoClient::Install(std::make_unique<DesktopRewardedVideo>());
+    Quit();
+    profile_ = DeviceProfile{"small", 360, 640, {0, 0, 360, 640}};
+  PreferenceStore::Install(PreferenceStore::Open(dataDir_));
+  PreferenceStore::Instance().SetInt("FirstRun", 1);
+  PreferenceStore::Instance().SetInt("Coins", 0);
+  PreferenceStore::Instance().SetInt(PanelMessages::kWelcomePendingKey, 0);
+  PreferenceStore::Instance().Save();
+  PreferenceStore::Install(nullptr);
+  Launch();
+  }
   void Quit() {
     if (!scene_) return;
     PreferenceStore::Instance().Save();
@@ -302,16 +315,7 @@ TEST_F(ScriptedPlayerTest, TenCompletedLevelsPayTheFirstAwardExactlyOnce) {
 // A player without coins: the hint offers the video, which plays to its end under a
 // countdown nothing skips, and pays five coins.
 TEST_F(ScriptedPlayerTest, AtZeroCoinsTheHintPlaysTheRewardedVideoThatPaysFiveCoins) {
-  RewardedVideoClient::Install(std::make_unique<DesktopRewardedVideo>());
-  Quit();
-  profile_ = DeviceProfile{"small", 360, 640, {0, 0, 360, 640}};
-  PreferenceStore::Install(PreferenceStore::Open(dataDir_));
-  PreferenceStore::Instance().SetInt("FirstRun", 1);
-  PreferenceStore::Instance().SetInt("Coins", 0);
-  PreferenceStore::Instance().SetInt(PanelMessages::kWelcomePendingKey, 0);
-  PreferenceStore::Instance().Save();
-  PreferenceStore::Install(nullptr);
-  Launch();
+  LaunchWithoutCoinsAndTheDesktopVideo();
   Tap(scene_->Find("Canvas/panelMain/playButton"));
   WaitForLoad();
   SceneObject* video = scene_->Find("Canvas/panelRewardedVideo");
@@ -348,17 +352,8 @@ TEST_F(ScriptedPlayerTest, AtZeroCoinsTheHintPlaysTheRewardedVideoThatPaysFiveCo
 
 // An ad unit with no video: the button stays hidden and the hint at 0 coins shows nothing.
 TEST_F(ScriptedPlayerTest, AVideoThatFailsToLoadLeavesTheHintWithoutEffect) {
-  RewardedVideoClient::Install(std::make_unique<DesktopRewardedVideo>());
-  Quit();
-  profile_ = DeviceProfile{"small", 360, 640, {0, 0, 360, 640}};
   adUnitId_ = "no-such-video";
-  PreferenceStore::Install(PreferenceStore::Open(dataDir_));
-  PreferenceStore::Instance().SetInt("FirstRun", 1);
-  PreferenceStore::Instance().SetInt("Coins", 0);
-  PreferenceStore::Instance().SetInt(PanelMessages::kWelcomePendingKey, 0);
-  PreferenceStore::Instance().Save();
-  PreferenceStore::Install(nullptr);
-  Launch();
+  LaunchWithoutCoinsAndTheDesktopVideo();
   Tap(scene_->Find("Canvas/panelMain/playButton"));
   WaitForLoad();
   EXPECT_FALSE(AdMobManager::rewardVideoReady);

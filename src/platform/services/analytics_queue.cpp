@@ -6,8 +6,11 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/services/sqlite_file.h"
 
 namespace glimmer {
+
+using sqlite_file::Statement;
 
 namespace {
 std::string RandomId() {
@@ -19,57 +22,26 @@ std::string RandomId() {
   return id;
 }
 
-// A prepared statement that finalizes itself.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
-  ~Statement() { sqlite3_finalize(statement_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  sqlite3_stmt* get() const { return statement_; }
-  explicit operator bool() const { return statement_ != nullptr; }
-
- private:
-  sqlite3_stmt* statement_ = nullptr;
-};
 }  // namespace
 
 std::unique_ptr<AnalyticsQueue> AnalyticsQueue::Open(const std::filesystem::path& directory, std::size_t capacity) {
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
   std::unique_ptr<AnalyticsQueue> queue(new AnalyticsQueue(directory / kFileName, capacity == 0 ? 1 : capacity));
-  std::string reason;
-  if (queue->Prepare(&reason)) return queue;
-  if (queue->db_) {
-    sqlite3_close(queue->db_);
-    queue->db_ = nullptr;
-  }
-  // Damaged: keep it for a look, start again beside it.
-  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch()).count();
-  const auto aside = queue->path_.string() + ".damaged-" + std::to_string(stamp);
-  std::filesystem::rename(queue->path_, aside, ec);
-  std::filesystem::remove(queue->path_.string() + "-wal", ec);
-  std::filesystem::remove(queue->path_.string() + "-shm", ec);
-  Log::Warning("the analytics queue could not be read (", reason, "); moved to ", aside);
-  if (queue->Prepare(&reason)) return queue;
-  Log::Error("no analytics queue can be kept: ", reason);
-  return nullptr;
+  queue->db_ = sqlite_file::OpenOrReplace(queue->path_, "analytics queue",
+                                          [&queue](sqlite3* db, std::string* reason) {
+                                            queue->db_ = db;
+                                            return queue->Prepare(reason);
+                                          });
+  if (!queue->db_) return nullptr;
+  return queue;
 }
 
 AnalyticsQueue::~AnalyticsQueue() {
   if (db_) sqlite3_close(db_);
 }
 
-bool AnalyticsQueue::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool AnalyticsQueue::Exec(const char* sql) { return sqlite_file::Exec(db_, sql); }
 
 bool AnalyticsQueue::Prepare(std::string* reason) {
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
-    *reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
   // A killed process loses nothing committed in WAL mode, whatever the sync level; NORMAL keeps
   // the writes cheap.
   if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
@@ -78,13 +50,9 @@ bool AnalyticsQueue::Prepare(std::string* reason) {
     *reason = sqlite3_errmsg(db_);
     return false;
   }
-  {
-    Statement check(db_, "PRAGMA quick_check");
-    if (!check || sqlite3_step(check.get()) != SQLITE_ROW ||
-        std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) != "ok") {
-      *reason = "integrity check failed";
-      return false;
-    }
+  if (!sqlite_file::Intact(db_)) {
+    *reason = "integrity check failed";
+    return false;
   }
   Statement read(db_, "SELECT value FROM meta WHERE key = 'install'");
   if (read && sqlite3_step(read.get()) == SQLITE_ROW) {

@@ -7,8 +7,11 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/services/sqlite_file.h"
 
 namespace glimmer {
+
+using sqlite_file::Statement;
 
 namespace {
 long long NowMilliseconds() {
@@ -16,41 +19,17 @@ long long NowMilliseconds() {
       .count();
 }
 
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
-  ~Statement() { sqlite3_finalize(statement_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  sqlite3_stmt* get() const { return statement_; }
-  explicit operator bool() const { return statement_ != nullptr; }
-  bool Done() { return statement_ && sqlite3_step(statement_) == SQLITE_DONE; }
-
- private:
-  sqlite3_stmt* statement_ = nullptr;
-};
 }  // namespace
 
 std::unique_ptr<GameServicesStore> GameServicesStore::Open(const std::filesystem::path& directory) {
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
   std::unique_ptr<GameServicesStore> store(new GameServicesStore(directory / kFileName));
-  std::string reason;
-  if (store->Prepare(&reason)) return store;
-  if (store->db_) {
-    sqlite3_close(store->db_);
-    store->db_ = nullptr;
-  }
-  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch()).count();
-  const auto aside = store->path_.string() + ".damaged-" + std::to_string(stamp);
-  std::filesystem::rename(store->path_, aside, ec);
-  std::filesystem::remove(store->path_.string() + "-wal", ec);
-  std::filesystem::remove(store->path_.string() + "-shm", ec);
-  Log::Warning("the game-services store could not be read (", reason, "); moved to ", aside);
-  if (store->Prepare(&reason)) return store;
-  Log::Error("no game-services store can be kept: ", reason);
-  return nullptr;
+  store->db_ = sqlite_file::OpenOrReplace(store->path_, "game-services store",
+                                          [&store](sqlite3* db, std::string* reason) {
+                                            store->db_ = db;
+                                            return store->Prepare(reason);
+                                          });
+  if (!store->db_) return nullptr;
+  return store;
 }
 
 GameServicesStore::~GameServicesStore() {
@@ -58,11 +37,6 @@ GameServicesStore::~GameServicesStore() {
 }
 
 bool GameServicesStore::Prepare(std::string* reason) {
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    *reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
   const char* schema =
       "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS player (id INTEGER PRIMARY KEY CHECK (id = 1), signed_in INTEGER NOT NULL);"
@@ -74,9 +48,7 @@ bool GameServicesStore::Prepare(std::string* reason) {
     *reason = sqlite3_errmsg(db_);
     return false;
   }
-  Statement check(db_, "PRAGMA quick_check");
-  if (!check || sqlite3_step(check.get()) != SQLITE_ROW ||
-      std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) != "ok") {
+  if (!sqlite_file::Intact(db_)) {
     *reason = "integrity check failed";
     return false;
   }
