@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-noto-core fonts-noto-extra fonts-noto-ui-core fonts-noto-cjk fonts-mplus fonts-dejavu-core
   libfreetype-dev nodejs
   xvfb xauth
+  # the package builder (tools/packagebuild): reading JPEG photos
+  libjpeg-dev
   # HTTPS tests: a certificate authority of their own made with the openssl command
   openssl
   # download tests and the download benchmark: a plain static file server and the curl command

@@ -17,25 +17,21 @@
 #include <string_view>
 #include <vector>
 
+#include "../common/country_codes.h"
 #include "../common/replace_file.h"
 #include "../common/scene_kinds.h"
 #include "bundle_writer.h"
+#include "server_package.h"
 #include "platform/assets/bundle_manifest.h"
-#include "platform/assets/content_bundle.h"
 
 namespace fs = std::filesystem;
 using glimmer::BundleManifest;
-using glimmer::ContentBundle;
 using glimmer::content::BundleWriter;
+using glimmer::content::kCountryCodes;
 using glimmer::content::ReplaceFile;
+using glimmer::content::ServerPackage;
 
 namespace {
-
-// The languages' country codes, in the order of the language list.
-constexpr std::array<std::string_view, 36> kCountryCodes = {
-    "uk", "us", "bd", "br", "cn", "cz", "de", "dk", "es", "fi", "fr", "gr",
-    "hi", "hk", "id", "il", "it", "jp", "jw", "kr", "mx", "my", "nl", "no",
-    "ph", "pl", "pt", "rs", "ru", "sa", "se", "th", "tr", "ua", "ur", "vn"};
 
 bool ReadFile(const fs::path& path, std::string* bytes) {
   std::ifstream file(path, std::ios::binary);
@@ -108,25 +104,14 @@ int main(int argc, char** argv) {
   if (!texts.Write(textBundle, &error)) return Fail(error);
 
   // What the server hands out must open in the game and hold every level.
-  if (!ContentBundle::Open(textBundle, &error)) return Fail("written bundle does not open: " + error);
-  const auto pictures = ContentBundle::Open(pictureBundle, &error);
-  if (!pictures) return Fail("picture bundle does not open (the levels step must run first): " + error);
-  for (int level = 1; level <= glimmer::content::kLevelsPerPackage; ++level) {
-    for (int name : {level, 1000 + level}) {
-      if (!pictures->Contains(std::to_string(name))) {
-        return Fail("picture bundle lacks picture " + std::to_string(name));
-      }
-    }
-  }
-
-  BundleManifest manifest;
-  for (const fs::path& bundle : {textBundle, pictureBundle}) {
-    auto entry = BundleManifest::Describe(bundle);
-    if (!entry) return Fail("cannot hash " + bundle.string());
-    manifest.Add(std::move(*entry));
+  if (!ServerPackage::Complete(out, package, &error)) {
+    return Fail(error + " (the levels step writes the picture bundle and must run first)");
   }
   const fs::path manifestFile = out / "AssetBundles";
-  if (!ReplaceFile(manifestFile, manifest.Format())) return Fail("cannot write " + manifestFile.string());
+  std::string manifestText;
+  if (!ReadFile(manifestFile, &manifestText)) return Fail("cannot read " + manifestFile.string());
+  const auto manifest = BundleManifest::Parse(manifestText, &error);
+  if (!manifest) return Fail(error);
 
   if (!depfile.empty()) {
     std::string deps = DepfilePath(manifestFile) + ":";
@@ -134,7 +119,7 @@ int main(int argc, char** argv) {
     deps += "\n";
     if (!ReplaceFile(depfile, deps)) return Fail("cannot write " + depfile.string());
   }
-  for (const auto& entry : manifest.Entries()) {
+  for (const auto& entry : manifest->Entries()) {
     std::printf("bundler: %s/%s %llu bytes\n", package.c_str(), entry.fileName.c_str(),
                 static_cast<unsigned long long>(entry.size));
   }

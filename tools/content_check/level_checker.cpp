@@ -154,13 +154,17 @@ std::vector<std::string> LevelChecker::CheckPackage(const std::filesystem::path&
                                                     const PictureSource& pictures, int levelCount,
                                                     unsigned threads,
                                                     const std::filesystem::path& sceneRecordFile) {
-  std::vector<std::string> problems;
   std::ifstream file(descriptionPath, std::ios::binary);
-  if (!file) {
-    problems.push_back(descriptionPath.filename().string() + " is missing");
-    return problems;
-  }
+  if (!file) return {descriptionPath.filename().string() + " is missing"};
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return CheckPackageText(text, pictures, levelCount, threads, sceneRecordFile);
+}
+
+std::vector<std::string> LevelChecker::CheckPackageText(std::string_view text,
+                                                        const PictureSource& pictures,
+                                                        int levelCount, unsigned threads,
+                                                        const std::filesystem::path& sceneRecordFile) {
+  std::vector<std::string> problems;
   const LevelDescription description = LevelDescription::Parse(text, &problems);
   for (int level : description.Levels()) {
     if (level < 1 || level > levelCount) {

@@ -35,6 +35,11 @@ class LevelChecker {
                                                const PictureSource& pictures, int levelCount,
                                                unsigned threads = 0,
                                                const std::filesystem::path& sceneRecordFile = {});
+  // The same with the description's text itself.
+  static std::vector<std::string> CheckPackageText(std::string_view descriptionText,
+                                                   const PictureSource& pictures, int levelCount,
+                                                   unsigned threads = 0,
+                                                   const std::filesystem::path& sceneRecordFile = {});
 };
 
 }  // namespace glimmer::content

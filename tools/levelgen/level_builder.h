@@ -33,7 +33,8 @@ class LevelBuilder {
   // next sub-seed until the checker passes it. Returns no pictures if every attempt failed.
   static BuiltLevel Build(int package, int level);
 
- private:
+  // The level picture (496 x 912) around two 480 x 350 pictures, framed in `package`'s colours,
+  // and the thumbnail picture (219 x 202) of the original; also used for photo packages.
   static SurfacePtr MakeLevelPicture(int package, cairo_surface_t* original,
                                      cairo_surface_t* changed);
   static SurfacePtr MakeThumbnail(int package, cairo_surface_t* original);
