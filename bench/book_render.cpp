@@ -1,6 +1,7 @@
 // Frame cost of the 3D book on the software renderer at 1080 x 2340 (the notched phone), as the
 // book panel places it over a full-screen backdrop: two leaves in mid-turn, the resting open
-// book, and the open book drawn anew (what a frame costs when a page picture changes).
+// book (an unchanged frame, and a frame redrawn because something else moved), and the open book
+// drawn anew (what a frame costs when a page picture changes).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -132,6 +133,27 @@ void BM_BookRestingOpen(benchmark::State& state) {
   screen.Report(state);
 }
 BENCHMARK(BM_BookRestingOpen)->Unit(benchmark::kMillisecond);
+
+// The book rests while something else on the screen moves, so the frame is drawn again with the
+// book's kept picture.
+void BM_BookRestingOpenScreenRedrawn(benchmark::State& state) {
+  BookScreen screen;
+  if (!screen.Build()) {
+    state.SkipWithError("no book");
+    return;
+  }
+  SceneObject& spark = screen.scene->Find("Canvas")->CreateChild("spark");
+  spark.Transform().sizeDelta = {24, 24};
+  spark.AddComponent<Image>().color = Color::FromBytes(255, 240, 160);
+  Renderer& renderer = screen.runtime->renderer();
+  int step = 0;
+  for (auto _ : state) {
+    spark.Transform().localPosition = {static_cast<float>(step++ % 200) - 100, 400, 0};
+    renderer.Render(*screen.scene);
+  }
+  screen.Report(state);
+}
+BENCHMARK(BM_BookRestingOpenScreenRedrawn)->Unit(benchmark::kMillisecond);
 
 void BM_BookOpenDrawnAnew(benchmark::State& state) {
   BookScreen screen;

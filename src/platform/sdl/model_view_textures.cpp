@@ -33,6 +33,7 @@ std::uint64_t ModelViewTextures::Prepare(const ModelView& view, const SDL_Rect& 
   if (slot.frame.Render(view, target.w, target.h)) {
     ++slot.revision;
     slot.uploadPending = true;
+    slot.pendingBox = slot.pendingBox.Union(slot.frame.ChangedBox());
   }
   slot.prepared = true;
   return slot.revision;
@@ -45,6 +46,8 @@ bool ModelViewTextures::Draw(const ModelView& view, const SDL_Rect& target) {
   slot.prepared = false;
   const bool changed = slot.uploadPending;
   slot.uploadPending = false;
+  const DepthRasterizer::Box pending = slot.pendingBox;
+  slot.pendingBox = {};
   const bool opaque = view.clearColor.a >= 1;
   if (!slot.texture || slot.width != target.w || slot.height != target.h) {
     Release(slot);
@@ -59,7 +62,7 @@ bool ModelViewTextures::Draw(const ModelView& view, const SDL_Rect& target) {
     SDL_UpdateTexture(slot.texture, nullptr, slot.frame.Raster().Pixels(), target.w * 4);
   } else if (changed) {
     // Only the part that changed goes up: a leaf in the air, not the whole book.
-    const DepthRasterizer::Box box = slot.frame.ChangedBox();
+    const DepthRasterizer::Box box = pending;
     if (!box.Empty()) {
       const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
       const std::uint32_t* first =

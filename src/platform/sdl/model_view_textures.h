@@ -45,6 +45,8 @@ class ModelViewTextures {
     // Counts the pictures drawn; `uploadPending` until the newest is in the texture.
     std::uint64_t revision = 0;
     bool uploadPending = false;
+    // Everything changed since the last upload (frames may be drawn without being shown).
+    DepthRasterizer::Box pendingBox;
     bool prepared = false;
   };
   Slot& SlotOf(const ModelView& view);
