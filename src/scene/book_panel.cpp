@@ -1,5 +1,6 @@
 #include "scene/book_panel.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -238,6 +239,20 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   for (const ButtonSpec& spec : specs) {
     *spec.field = &kit::MakeButton(buttons, spec.name, spec.icon, spec.position, {spec.size, spec.size}, nullptr);
     (*spec.field)->Object().SetActive(false);
+  }
+  // The corner buttons sit just above the open book and the arrows just below it, wherever the
+  // view puts the book on this screen.
+  {
+    const float top = std::max(model.leftPage.y + model.leftPage.height, model.rightPage.y + model.rightPage.height);
+    const float bottom = std::min(model.leftPage.y, model.rightPage.y);
+    const float leftEdge = model.leftPage.x, rightEdge = model.rightPage.x + model.rightPage.width;
+    const auto place = [](Button* b, float x, float y) { b->Object().Transform().localPosition = {x, y, 0}; };
+    place(controller.openFrontButtonSmall, leftEdge + 26, top + 42);
+    place(controller.openBackButtonSmall, rightEdge - 26, top + 42);
+    place(controller.openBackButton, rightEdge - 26, top + 42);
+    for (Button* b : {controller.listBackButton, controller.backButton}) place(b, -150, bottom - 56);
+    for (Button* b : {controller.listNextButton, controller.nextButton}) place(b, 150, bottom - 56);
+    place(controller.openFrontButton, 0, bottom - 56);
   }
   // A level page's picture is its play button, with a play badge in its corner.
   for (const bool left : {true, false}) {
