@@ -11,7 +11,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "common/game_test_support.h"
 #include "difference_finder.h"
+#include "game/game_manager.h"
+#include "platform/core/app_paths.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/store/preference_store.h"
+#include "scene/game_scene.h"
 #include "level_description.h"
 #include "package_builder.h"
 #include "platform/assets/content_bundle.h"
@@ -218,6 +225,57 @@ TEST_F(PackageBuildTest, TheBuiltPackageIsAServerTreeTheGameOpens) {
   std::FILE* quiet = std::fopen("/dev/null", "w");
   EXPECT_EQ(PackageBuilder::Build(options, quiet), 2);
   std::fclose(quiet);
+}
+
+TEST_F(PackageBuildTest, TheGamePlaysABuiltPackageLikeADownloadedOne) {
+  Pair("garden", Scene(1200, 700, {}), Scene(1200, 700, kFive), WriteJpeg, ".jpg");
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  const PackageBuilder::Options options{"qx_corvils", folder_ / "pairs", folder_ / "server", 2};
+  ASSERT_EQ(PackageBuilder::Build(options, quiet), 0);
+  std::fclose(quiet);
+  std::string refusal;
+  const auto made = Make("garden", &refusal);
+  ASSERT_TRUE(made.has_value()) << refusal;
+
+  // The three files as the download leaves them in the package folder, and a returning player
+  // who has that package active.
+  const fs::path data = folder_ / "data";
+  fs::create_directories(data / "qx_corvils");
+  for (const char* file : {"AssetBundles", "qx_corvils_txt", "qx_corvils"}) {
+    fs::copy_file(folder_ / "server/asset_bundles/android/qx_corvils" / file, data / "qx_corvils" / file);
+  }
+  Log::SetThreshold(LogLevel::Error);
+  AppPaths::SetPersistentDataPath(data);
+  PreferenceStore::Install(PreferenceStore::Open(data));
+  PreferenceStore::Instance().SetInt("ACTIVE_PACKAGE", 2);
+  PreferenceStore::Instance().SetInt("FirstRun", 1);
+  glimmer::testing::ResetGameStatics();
+  {
+    auto scene = std::make_unique<glimmer::Scene>();
+    GameSceneControllers controllers = BuildGameScene(*scene);
+    scene->Start();
+    scene->Tick(1.0 / 60);
+    GameManager& game = *controllers.gameManager;
+    ASSERT_EQ(PackageManager::ACTIVE_PACKAGE, 2);
+    GameManager::currentLevel = 7;
+    game.NextLevel();
+    // Level 7 is the photo again: its five lines, and the original picture as the frame shows it.
+    for (int k = 0; k < 5; ++k) {
+      const FoundDifference& d = made->differences[static_cast<std::size_t>(k)];
+      EXPECT_EQ(game.imageStepsData[static_cast<std::size_t>(k)],
+                "7;photo difference;" + std::to_string(d.x) + ";" + std::to_string(d.y + 25) + ";" +
+                    std::to_string(d.w) + ";" + std::to_string(d.h));
+    }
+    ASSERT_NE(game.imageOriginalTexturePart, nullptr);
+    // Rows counted from the top of the photo: the game's pictures count from the bottom.
+    const std::uint8_t* photo = made->original.At(240, 100);
+    const Color32 shown = game.imageOriginalTexturePart->GetPixel(240, 349 - 100);
+    EXPECT_NEAR(shown.r, photo[0], 2);
+    EXPECT_NEAR(shown.g, photo[1], 2);
+    EXPECT_NEAR(shown.b, photo[2], 2);
+    scene.reset();
+  }
+  PreferenceStore::Install(nullptr);
 }
 
 }  // namespace
