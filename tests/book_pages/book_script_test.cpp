@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "common/game_test_support.h"
 #include "platform/store/preference_store.h"
 
 namespace glimmer {
@@ -121,6 +122,44 @@ TEST_F(BookScriptTest, AReaderLeafsThroughTheBookJumpsToTheirLevelAndPlaysIt) {
       "expect-pref qx_dravensCurrentLevel 70\n"
       "key back\n"
       "expect-active @Canvas/panelMain true\n";
+  std::string output;
+  EXPECT_EQ(Run(script, output), 0) << output;
+}
+
+TEST_F(BookScriptTest, APackageAlreadyInItsFolderIsChosenInTheBookAndPlayed) {
+  ASSERT_TRUE(testing::InstallGeneratedPackage(root_ / "data", "qx_bexons"));
+  PrepareStore([](PreferenceStore& store) { store.SetInt("BookIntroOpen", 1); });
+  const std::string b = kButtons;
+  const std::string script =
+      "wait 5f\n"
+      "tap @Canvas/panelMain/bookButton\n"
+      "wait 2s\n"
+      "tap " + b + "goToActiveLevelsButton\n"
+      "wait 1s\n"
+      // The active package and one not on the device are not chosen.
+      "tap " + b + "getPackage0Button\n"
+      "tap " + b + "getPackage2Button\n"
+      "expect-active @Canvas/downloadDialog true\n"
+      "key back\n"
+      "expect-active @Canvas/downloadDialog false\n"
+      "expect-pref ACTIVE_PACKAGE 0\n"
+      "tap " + b + "getPackage1Button\n"
+      "wait 0.2s\n"
+      "expect-active @Canvas/panelDownload true\n"
+      "expect-active @Canvas/panelSettings false\n"
+      "wait 2s\n"
+      "tap @Canvas/panelDownload/downloadPlayButton\n"
+      "wait 1.5s\n"
+      "expect-active @Canvas/panelGame true\n"
+      "expect-pref ACTIVE_PACKAGE 1\n"
+      "expect-pref qx_bexonsCurrentLevel 1\n"
+      // Back in the book from the level screen: the new package is the active one.
+      "tap @Canvas/panelGame/topBar/bookButton\n"
+      "wait 1s\n"
+      "expect-active " + b + "getPackage0Button true\n"
+      "key back\n"
+      "wait 1s\n"
+      "expect-active @Canvas/panelGame true\n";
   std::string output;
   EXPECT_EQ(Run(script, output), 0) << output;
 }
