@@ -32,7 +32,7 @@ const std::map<std::string_view, Rests, std::less<>>& Table() {
       {"crab", {"ground"}}, {"seaweed", {"ground"}}, {"coral", {"ground"}},
       {"sailboat", {"water"}}, {"lighthouse", land}, {"beach umbrella", land}, {"bucket", land},
       {"palm", land}, {"jellyfish", {"swim"}}, {"chest", land}, {"anchor", land}, {"barrel", land},
-      {"lifebuoy", land}, {"crate", land}, {"buoy", {"water"}}, {"gull", {"sky", "ground"}},
+      {"lifebuoy", land}, {"crate", land}, {"buoy", {"water"}}, {"gull", {"sky"}},
       {"bubbles", {"swim"}}, {"planet", {"sky"}}, {"star", {"sky"}}, {"rocket", {"sky", "ground"}},
       {"ufo", {"sky"}}, {"alien", land}, {"cactus", land}, {"pyramid", land}, {"snowman", land},
       {"igloo", land}, {"penguin", land}, {"castle tower", land}, {"flag", land}, {"tent", land},

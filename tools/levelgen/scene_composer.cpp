@@ -31,7 +31,9 @@ class Placer {
 
   void Add(const Spawn& spawn) {
     // Small things come in a few more, so a scene is busy enough to hunt through.
-    const int extra = spawn.maxSize <= 60 && spawn.zone.layer == Layer::kGround ? rng_.Int(0, 2) : 0;
+    // (A deck is crowded with cargo already.)
+    const int most = scene_.backdrop.kind == BackdropKind::kDeck ? 1 : 2;
+    const int extra = spawn.maxSize <= 60 && spawn.zone.layer == Layer::kGround ? rng_.Int(0, most) : 0;
     const int count = rng_.Int(spawn.minCount, spawn.maxCount) + extra;
     for (int i = 0; i < count; ++i) PlaceOne(spawn);
   }
@@ -514,7 +516,6 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kStarfish, 1, 2, Ground(beach + 30, 345), 30, 34));
       place.Add(Sp(S::kCrab, 0, 1, Ground(beach + 30, 345), 36, 40));
       place.Add(Sp(S::kBucket, 0, 1, Ground(beach + 30, 345), 32, 36));
-      place.Add(Sp(S::kGull, 0, 1, Ground(beach + 20, 345), 28, 32, kCloud));
       place.Add(Sp(S::kChest, 0, 1, Ground(beach + 30, 345), 40, 46, kSun));
       scene.addable = {Sp(S::kStarfish, 1, 1, Ground(beach + 30, 345), 30, 34),
                        Sp(S::kShell, 1, 1, Ground(beach + 30, 345), 30, 34),
@@ -527,7 +528,6 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kLifebuoy, 1, 1, Ground(beach + 20, 345), 36, 40));
       place.Add(Sp(S::kBuoy, 0, 1, Free(b.horizon + 40, b.horizon + 70), 40, 46, kBright, kStone));
       place.Add(Sp(S::kBucket, 0, 1, Ground(beach + 20, 345), 32, 36));
-      place.Add(Sp(S::kGull, 0, 1, Ground(beach + 20, 345), 28, 32, kCloud));
       place.Add(Sp(S::kCrab, 0, 1, Ground(beach + 30, 345), 34, 38));
       scene.addable = {Sp(S::kCrate, 1, 1, Ground(beach + 20, 345), 40, 46, kWood),
                        Sp(S::kLifebuoy, 1, 1, Ground(beach + 20, 345), 36, 40)};
@@ -547,7 +547,6 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kRock, 2, 3, Ground(beach + 10, 345), 40, 50, kStone));
       place.Add(Sp(S::kBuoy, 1, 2, Free(b.horizon + 40, b.horizon + 70), 40, 46, kBright, kStone));
       place.Add(Sp(S::kStarfish, 0, 1, Ground(beach + 30, 345), 30, 34));
-      place.Add(Sp(S::kGull, 0, 1, Ground(beach + 20, 345), 28, 32, kCloud));
       place.Add(Sp(S::kLifebuoy, 0, 1, Ground(beach + 20, 345), 36, 40));
       place.Add(Sp(S::kCrab, 1, 1, Ground(beach + 30, 345), 36, 40));
       place.Add(Sp(S::kShell, 1, 1, Ground(beach + 30, 345), 28, 32));
@@ -583,7 +582,6 @@ Scene SceneComposer::Compose(int package, std::string_view kind, std::uint32_t s
       place.Add(Sp(S::kBucket, 1, 1, Ground(deck + 20, 345), 40, 44));
       place.Add(Sp(S::kFish, 1, 2, Ground(deck + 20, 345), 36, 40));
       place.Add(Sp(S::kCat, 0, 1, Ground(deck + 20, 345), 44, 50, kFur, kBright));
-      place.Add(Sp(S::kGull, 1, 1, Ground(deck + 10, 345), 30, 36, kCloud));
       place.Add(Sp(S::kAnchor, 0, 1, Ground(deck + 20, 345), 46, 52, kStone));
     }
     scene.addable = {Sp(S::kCrate, 1, 1, Ground(deck, 345), 44, 50, kWood),
