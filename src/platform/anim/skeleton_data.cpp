@@ -1,6 +1,7 @@
 #include "platform/anim/skeleton_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <numeric>
 #include <optional>
@@ -24,10 +25,16 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// Beyond this no coordinate, angle or draw order of a rig means anything; such a number (or an
+// infinite one) is taken as absent, so it can never overflow a conversion.
+constexpr double kLargestNumber = 1e7;
+
 float Number(const Json& object, const char* key, float fallback) {
   const auto it = object.find(key);
   if (it == object.end() || !it->is_number()) return fallback;
-  return it->get<float>();
+  const double value = it->get<double>();
+  if (!std::isfinite(value) || std::fabs(value) > kLargestNumber) return fallback;
+  return static_cast<float>(value);
 }
 
 std::string Text(const Json& object, const char* key) {
