@@ -20,6 +20,8 @@ PACKAGES=(
   python3
   curl
 )
+# make fuzz: the libFuzzer targets are built with clang and its runtime (only when asked for)
+if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
