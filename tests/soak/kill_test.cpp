@@ -1,0 +1,83 @@
+// The game killed with SIGKILL at random moments while a script plays it: after every kill the
+// store must pass SQLite's integrity check and no progress may have gone backwards.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/store/preference_store.h"
+#include "scripted_play.h"
+
+namespace glimmer::soak {
+namespace {
+
+constexpr int kKillsPerShard = 10;
+
+class KillTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
+  namespace fs = std::filesystem;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const fs::path data = fs::temp_directory_path() / ("glimmer-kill-" + std::to_string(::getpid()) + "-" +
+                                                     std::to_string(GetParam()));
+  fs::remove_all(data);
+  fs::create_directories(data);
+  WriteText(data / "settings.json", SmallScreenSettings());
+  {
+    auto store = PreferenceStore::Open(data);  // a returning player: no welcome message
+    store->SetInt("FirstRun", 1);
+    ASSERT_TRUE(store->Save());
+  }
+  const auto levels = ReadLevels(fs::path(GLIMMER_RESOURCE_DIR) / "qx_dravens_cordinates.txt");
+  ASSERT_EQ(levels.size(), 200u);
+  const fs::path file = data / PreferenceStore::kFileName;
+
+  StoreSnapshot before = ReadStore(file);
+  // Early kills land in the start-up (the store's open among it), later ones in play.
+  std::uniform_int_distribution<int> killAfterMs(20, 700);
+  int kills = 0;
+  for (int attempt = 0; kills < kKillsPerShard && attempt < 3 * kKillsPerShard; ++attempt) {
+    const int level = std::max<long long>(1, before.ints["qx_dravensCurrentLevel"]);
+    std::map<int, int> masks = FoundMasks(before.ints, "qx_dravens", 200);
+    WriteText(data / "play.txt", PlayScript(levels, level, 20, 200, masks, random));
+    const pid_t pid = StartGame(GLIMMER_GAME, {"--headless", "--data-dir", data.string(), "--settings",
+                                               (data / "settings.json").string(), "--script",
+                                               (data / "play.txt").string()},
+                                 (data / "errors.txt").string());
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+    const bool killed = kill(pid, SIGKILL) == 0;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) {
+      // Ended by itself before the kill: the script played through, which must have gone well.
+      ASSERT_EQ(WEXITSTATUS(status), 0) << "the game or its script failed (exit status " << WEXITSTATUS(status)
+                                        << "):\n" << ReadText(data / "errors.txt");
+    } else if (killed) {
+      ++kills;
+    }
+    StoreSnapshot after = ReadStore(file);
+    ASSERT_TRUE(after.intact) << "after kill " << kills << ": " << after.problem;
+    const std::string lost = WentBackwards(before, after, {"qx_dravens"});
+    ASSERT_EQ(lost, "") << "after kill " << kills;
+    before = std::move(after);
+  }
+  EXPECT_EQ(kills, kKillsPerShard);
+  // The kills must also have come during play, not only while starting.
+  EXPECT_GT(before.ints["qx_dravens0"], 0) << "no difference was ever found before a kill";
+  for (const auto& entry : fs::directory_iterator(data)) {
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+        << "the game took the store for damaged: " << entry.path();
+  }
+  RecordProperty("kills", kills);
+  fs::remove_all(data);
+}
+
+// Five shards of ten kills run side by side: fifty kills in the suite.
+INSTANTIATE_TEST_SUITE_P(Shards, KillTest, ::testing::Range(0, 5));
+
+}  // namespace
+}  // namespace glimmer::soak

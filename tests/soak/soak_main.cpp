@@ -1,0 +1,200 @@
+// make soak: the game killed KILLS times at random moments of scripted play, the store checked
+// after each (SQLite's integrity check, no progress key gone backwards); then every level of the
+// four packages played by the scripted player with random wrong taps between the finds, one game
+// per package, and one game playing 800 levels in a row, with its memory after 50 levels and at
+// the end.
+//   soak [KILLS] [SEED] [LEVELS]   (LEVELS per package, 200 unless a quick look is wanted)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "common/game_test_support.h"
+#include "packages/package_manager.h"
+#include "platform/assets/content_bundle.h"
+#include "platform/core/log.h"
+#include "platform/store/preference_store.h"
+#include "scripted_play.h"
+
+namespace fs = std::filesystem;
+using namespace glimmer;
+using namespace glimmer::soak;
+
+namespace {
+
+long ResidentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// The count of levels completed so far in package `p`, read while the game runs.
+int CompletedLevels(const fs::path& file, const std::string& p) {
+  sqlite3* db = nullptr;
+  int completed = 0;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* rows = nullptr;
+    const std::string sql = "SELECT key, int_value FROM preferences WHERE int_value = 31 AND key GLOB '" + p + "[0-9]*'";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(rows) == SQLITE_ROW) ++completed;
+    }
+    sqlite3_finalize(rows);
+  }
+  sqlite3_close(db);
+  return completed;
+}
+
+struct Data {
+  fs::path dir;
+  fs::path file() const { return dir / PreferenceStore::kFileName; }
+  std::vector<std::string> Arguments() const {
+    return {"--headless", "--data-dir", dir.string(), "--settings", (dir / "settings.json").string(), "--script",
+            (dir / "play.txt").string()};
+  }
+};
+
+Data FreshData(const std::string& name, int package) {
+  Data data{fs::temp_directory_path() / ("glimmer-soak-" + name + "-" + std::to_string(::getpid()))};
+  fs::remove_all(data.dir);
+  fs::create_directories(data.dir);
+  WriteText(data.dir / "settings.json", SmallScreenSettings());
+  auto store = PreferenceStore::Open(data.dir);
+  store->SetInt("FirstRun", 1);
+  store->SetInt("ACTIVE_PACKAGE", package);
+  store->Save();
+  return data;
+}
+
+// The level description the game itself reads: packaged for the first package, else from the
+// package's text bundle.
+std::map<int, std::vector<Rectangle>> LevelsOf(const std::string& p) {
+  if (p == PackageManager::packages[0]) return ReadLevels(fs::path(GLIMMER_RESOURCE_DIR) / (p + "_cordinates.txt"));
+  std::string error;
+  const auto bundle =
+      ContentBundle::Open(fs::path(GLIMMER_DEFAULT_SERVER_DIR) / "asset_bundles/android" / p / (p + "_txt"), &error);
+  const auto text = bundle ? bundle->LoadText(p + "_cordinates") : std::nullopt;
+  return text ? ParseLevels(*text) : std::map<int, std::vector<Rectangle>>{};
+}
+
+bool Kills(int total, std::mt19937& random) {
+  const Data data = FreshData("kills", 0);
+  const auto levels = LevelsOf("qx_dravens");
+  if (levels.size() != 200) return false;
+  std::uniform_int_distribution<int> killAfterMs(20, 1500);
+  StoreSnapshot before = ReadStore(data.file());
+  int kills = 0, endedAlone = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (kills < total) {
+    const int level = std::max<long long>(1, before.ints["qx_dravensCurrentLevel"]);
+    std::map<int, int> masks = FoundMasks(before.ints, "qx_dravens", 200);
+    WriteText(data.dir / "play.txt", PlayScript(levels, level, 20, 200, masks, random));
+    const pid_t pid = StartGame(GLIMMER_GAME, data.Arguments());
+    if (pid <= 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) {
+      ++endedAlone;
+      if (WEXITSTATUS(status) != 0) {
+        std::printf("soak: the game ended with status %d before a kill\n", WEXITSTATUS(status));
+        return false;
+      }
+    } else {
+      ++kills;
+    }
+    StoreSnapshot after = ReadStore(data.file());
+    if (!after.intact) {
+      std::printf("soak: after kill %d the store fails its integrity check: %s\n", kills, after.problem.c_str());
+      return false;
+    }
+    if (const std::string lost = WentBackwards(before, after, {"qx_dravens"}); !lost.empty()) {
+      std::printf("soak: after kill %d %s\n", kills, lost.c_str());
+      return false;
+    }
+    before = std::move(after);
+    if (kills % 100 == 0 && WIFSIGNALED(status)) std::printf("soak: %d kills, nothing lost\n", kills);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("soak: %d kills (%d runs ended by themselves) in %.0f s: the store whole after each, no progress "
+              "lost; %d levels completed, %lld differences found in level 1\n",
+              kills, endedAlone, seconds, CompletedLevels(data.file(), "qx_dravens"),
+              before.ints["qx_dravens0"]);
+  for (const auto& entry : fs::directory_iterator(data.dir)) {
+    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+      std::printf("soak: the game took the store for damaged: %s\n", entry.path().c_str());
+      return false;
+    }
+  }
+  fs::remove_all(data.dir);
+  return true;
+}
+
+// Plays `count` levels of package `package` from level 1 in one game; true when all of them were
+// completed. Reports memory after `early` levels and at the end.
+bool Play(int package, int count, int early, std::mt19937& random) {
+  const std::string p = PackageManager::packages[package];
+  const Data data = FreshData(p, package);
+  if (package != 0 && !testing::InstallGeneratedPackage(data.dir, p)) {
+    std::printf("soak: package %s was not generated\n", p.c_str());
+    return false;
+  }
+  const auto levels = LevelsOf(p);
+  if (levels.size() != 200) {
+    std::printf("soak: the level description of %s has %zu levels\n", p.c_str(), levels.size());
+    return false;
+  }
+  std::map<int, int> masks;
+  WriteText(data.dir / "play.txt", PlayScript(levels, 1, count, 200, masks, random));
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = StartGame(GLIMMER_GAME, data.Arguments(), (data.dir / "errors.txt").string());
+  long startKb = -1, earlyKb = -1, lastKb = -1;
+  int status = 0;
+  int lastCompleted = 0, rounds = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    const long kb = ResidentKilobytes(pid);
+    if (kb > 0) lastKb = kb;
+    if (startKb < 0 && kb > 0) startKb = kb;
+    const int completed = CompletedLevels(data.file(), p);
+    // Beyond 200 the levels come round again, already complete: count the rounds by the wrap.
+    if (completed < lastCompleted) ++rounds;
+    lastCompleted = completed;
+    if (earlyKb < 0 && completed >= early) earlyKb = kb;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int completed = CompletedLevels(data.file(), p);
+  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && completed == std::min(count, 200);
+  if (!ok) std::printf("soak: the game's last words:\n%s\n", ReadText(data.dir / "errors.txt").c_str());
+  std::printf("soak: %s, %d levels played in one game in %.0f s (exit %d), %d of 200 complete; memory %ld kB at "
+              "start, %ld kB after %d levels, %ld kB at the end (%+.1f %%)\n",
+              p.c_str(), count, seconds, WIFEXITED(status) ? WEXITSTATUS(status) : -1, completed, startKb, earlyKb,
+              early, lastKb, earlyKb > 0 ? 100.0 * (lastKb - earlyKb) / earlyKb : 0.0);
+  (void)rounds;
+  if (ok) fs::remove_all(data.dir);
+  if (!ok) std::printf("soak: kept %s\n", data.dir.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Log::SetThreshold(LogLevel::Error);
+  const int kills = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
+  std::printf("soak: seed %u\n", seed);
+  const int levels = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 200) : 200;
+  std::mt19937 random(seed);
+  bool ok = Kills(kills, random);
+  for (int package = 0; package < 4; ++package) ok = Play(package, levels, std::min(50, levels), random) && ok;
+  // 800 levels in one game: the first package four times round; memory after 50 against the end.
+  ok = Play(0, 4 * levels, std::min(50, levels), random) && ok;
+  std::printf("soak: %s\n", ok ? "passed" : "FAILED");
+  return ok ? 0 : 1;
+}
