@@ -169,14 +169,20 @@ const ContentBundle::Asset* ContentBundle::Find(
 }
 
 std::optional<std::vector<std::uint8_t>> ContentBundle::ReadPictureBytes(std::string_view name) const {
-  // The asset tables never change after opening; only the archive handle needs the lock.
+  // Unload empties the asset tables from the main thread while a worker may be here: the lookup
+  // needs the lock as much as the archive does.
+  std::lock_guard lock(archiveMutex_);
   const auto found = pictures_.find(name);
   if (found == pictures_.end()) return std::nullopt;
-  return ReadEntry(found->second);
+  return ReadEntryLocked(found->second);
 }
 
 std::optional<std::vector<std::uint8_t>> ContentBundle::ReadEntry(const Asset& asset) const {
   std::lock_guard lock(archiveMutex_);
+  return ReadEntryLocked(asset);
+}
+
+std::optional<std::vector<std::uint8_t>> ContentBundle::ReadEntryLocked(const Asset& asset) const {
   if (archive_ == nullptr) return std::nullopt;
   zip_file_t* file = zip_fopen_index(archive_, asset.index, 0);
   if (file == nullptr) return std::nullopt;
@@ -230,13 +236,13 @@ std::optional<std::string> ContentBundle::LoadText(std::string_view name) {
 }
 
 void ContentBundle::Unload(bool unloadAllLoadedObjects) {
-  if (archive_ != nullptr) {
+  {
     std::lock_guard lock(archiveMutex_);
-    zip_discard(archive_);
+    if (archive_ != nullptr) zip_discard(archive_);
     archive_ = nullptr;
+    pictures_.clear();
+    texts_.clear();
   }
-  pictures_.clear();
-  texts_.clear();
   if (unloadAllLoadedObjects) kept_.clear();
 }
 

@@ -80,6 +80,7 @@ class ContentBundle {
 
   explicit ContentBundle(zip* archive) : archive_(archive) {}
   std::optional<std::vector<std::uint8_t>> ReadEntry(const Asset& asset) const;
+  std::optional<std::vector<std::uint8_t>> ReadEntryLocked(const Asset& asset) const;  // with archiveMutex_ held
   const Asset* Find(std::map<std::string, Asset, std::less<>> const& assets,
                     std::string_view name) const;
 
