@@ -10,10 +10,22 @@ jobs="${JOBS:-$(nproc)}"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 extra=()
 [ "${CI:-}" = "true" ] && extra+=(-DGLIMMER_WARNINGS_AS_ERRORS=ON)
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${extra[@]}" >/dev/null
-cmake --build "$build" -j "$jobs"
+# The content generators run under the sanitizers too, during the build.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+# The windowed test keeps the X11 and GL libraries SDL loads and unloads in memory (see
+# tests/program/window_and_no_display.sh); loaded before the sanitizer runtime, they need its
+# link-order check off.
+preload=()
+for lib in libX11.so.6 libXext.so.6 libXcursor.so.1 libXi.so.6 libXrandr.so.2 libXss.so.1 libXfixes.so.3 \
+           libGL.so.1 libGLX_mesa.so.0 libEGL.so.1 dri/swrast_dri.so; do
+  [ -e "/usr/lib/x86_64-linux-gnu/$lib" ] && preload+=("/usr/lib/x86_64-linux-gnu/$lib")
+done
+GLIMMER_SANITIZER_PRELOAD="$(IFS=:; echo "${preload[*]}")"
+export GLIMMER_SANITIZER_PRELOAD
+[ -n "$GLIMMER_SANITIZER_PRELOAD" ] && ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${extra[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

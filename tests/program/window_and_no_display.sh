@@ -22,9 +22,13 @@ key back
 expect-active @Canvas/panelConfirmQuit true
 tap @Canvas/panelConfirmQuit/dialog/yesButton
 SCRIPT
+# Under the sanitizers (make test-sanitized) the system libraries that SDL opens and closes again
+# stay loaded, so that what they keep until exit is still theirs when the leak check looks.
+launch=("$game")
+[ -n "${GLIMMER_SANITIZER_PRELOAD:-}" ] && launch=(env LD_PRELOAD="$GLIMMER_SANITIZER_PRELOAD" "$game")
 # The script ending does not end a windowed run; only the quit question's yes does.
 timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$game" --data-dir "$work/b" --script "$work/quit.txt" --screenshot "$work/window.png" >"$work/out" 2>"$work/err"
+  "${launch[@]}" --data-dir "$work/b" --script "$work/quit.txt" --screenshot "$work/window.png" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 0 ] || { echo "the windowed run exited $status:"; cat "$work/err"; exit 1; }
 if grep -q "no window can be opened" "$work/err"; then echo "no window under Xvfb:"; cat "$work/err"; exit 1; fi

@@ -13,6 +13,12 @@ namespace glimmer::soak {
 namespace {
 
 constexpr int kKillsPerShard = 10;
+// A game built with the sanitizers starts and plays some times slower: its kills spread wider.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLatestKillMs = 3000;
+#else
+constexpr int kLatestKillMs = 700;
+#endif
 
 class KillTest : public ::testing::TestWithParam<int> {};
 
@@ -37,7 +43,7 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
 
   StoreSnapshot before = ReadStore(file);
   // Early kills land in the start-up (the store's open among it), later ones in play.
-  std::uniform_int_distribution<int> killAfterMs(20, 700);
+  std::uniform_int_distribution<int> killAfterMs(20, kLatestKillMs);
   int kills = 0;
   for (int attempt = 0; kills < kKillsPerShard && attempt < 3 * kKillsPerShard; ++attempt) {
     const int level = std::max<long long>(1, before.ints["qx_dravensCurrentLevel"]);
