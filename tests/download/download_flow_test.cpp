@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include "common/test_certificates.h"
+#include "game/dismiss_dialog.h"
 #include "download_fixture.h"
 #include "platform/assets/content_bundle.h"
 #include "platform/anim/skeleton_animation.h"
@@ -190,6 +191,24 @@ TEST_F(DownloadFlowTest, APackageOnTheDeviceLoadsWithoutARequest) {
   LeavePanel();
   EXPECT_EQ(store().GetInt("ACTIVE_PACKAGE"), 2);
   EXPECT_TRUE(fs::exists(PackageFolder("qx_corvils") / "qx_corvils")) << "a load deletes nothing";
+}
+
+// The back key follows the back button: refused while the bundle loads, answered once it may be left.
+TEST_F(DownloadFlowTest, TheBackKeyLeavesOnlyWhenTheBackButtonMay) {
+  ASSERT_TRUE(InstallGeneratedPackage(dataDir_, "qx_corvils"));
+  StartGame();
+  AskForPackage(2);
+  ASSERT_FALSE(packages().backButton->Interactable());
+  DismissDialog* backKey = game().panelDownload->GetComponent<DismissDialog>();
+  ASSERT_NE(backKey, nullptr);
+  backKey->HandleBackKey();
+  EXPECT_TRUE(game().panelDownload->ActiveSelf()) << "the load is not left halfway";
+  ASSERT_TRUE(RunUntil([&] { return Loaded() || Failed(); }));
+  backKey->HandleBackKey();
+  Frames(1);
+  EXPECT_FALSE(game().panelDownload->ActiveSelf());
+  EXPECT_TRUE(game().panelSettings->ActiveSelf());
+  EXPECT_EQ(store().GetInt("ACTIVE_PACKAGE"), 2);
 }
 
 TEST_F(DownloadFlowTest, ADamagedPackageOnTheDeviceFailsToLoadAndIsRemovedOnClosing) {
