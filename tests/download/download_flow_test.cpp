@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <signal.h>
 
+#include "common/service_doubles.h"
 #include "common/test_certificates.h"
 #include "game/dismiss_dialog.h"
 #include "download_fixture.h"
@@ -22,11 +23,6 @@ namespace {
 
 using content::ServerFault;
 using Kind = content::ServerFault::Kind;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -64,8 +60,10 @@ class DownloadFlowTest : public DownloadFixture {
 TEST_F(DownloadFlowTest, APackageArrivesIsCheckedInstalledAndActivatedOnClosing) {
   StartServer();
   StartGame();
-  SceneObject& analytics = scene_->CreateObject("analytics");
-  game().SetFirebase(&analytics.AddComponent<FirebaseManager>());
+  auto recording = std::make_unique<RecordingAnalytics>();
+  RecordingAnalytics& analytics = *recording;
+  AnalyticsClient::Install(std::move(recording));
+  game().SetFirebase(&scene_->CreateObject("analytics").AddComponent<FirebaseManager>());
 
   AskForPackage(2);
   EXPECT_EQ(Status(), "Downloading...");
@@ -88,8 +86,9 @@ TEST_F(DownloadFlowTest, APackageArrivesIsCheckedInstalledAndActivatedOnClosing)
   EXPECT_TRUE(packages().playButton->Object().ActiveInHierarchy());
   EXPECT_FALSE(packages().downloadPlate->ActiveInHierarchy());
   EXPECT_TRUE(packages().backButton->Interactable());
-  EXPECT_NE(ReadAll(dataDir_ / "analytics.jsonl").find("BOOK_PACKAGE_DOWNLOADED_QX_CORVILS_FROM_QX_DRAVENS"),
-            std::string::npos);
+  EXPECT_NE(std::find(analytics.events.begin(), analytics.events.end(),
+                      "BOOK_PACKAGE_DOWNLOADED_QX_CORVILS_FROM_QX_DRAVENS"),
+            analytics.events.end());
   // Switching, not yet activated: the stored package and the level description wait for the close.
   EXPECT_EQ(PackageManager::ACTIVE_PACKAGE, 2);
   EXPECT_EQ(store().GetInt("ACTIVE_PACKAGE"), 0);
@@ -100,6 +99,7 @@ TEST_F(DownloadFlowTest, APackageArrivesIsCheckedInstalledAndActivatedOnClosing)
   EXPECT_NE(packages().myPictureBundle, nullptr);
   EXPECT_TRUE(fs::is_directory(PackageFolder("qx_corvils"))) << "a finished download stays";
   EXPECT_TRUE(game().panelSettings->ActiveSelf()) << "back in the book";
+  AnalyticsClient::Install(nullptr);
 }
 
 struct FaultCase {
