@@ -72,9 +72,14 @@ class LineParser {
       return true;
     }
     if (name == "key") {
-      command.kind = ScriptCommand::Kind::KeyBack;
       if (!Arguments(1)) return false;
-      if (words_[1] != "back") return Fail("unknown key \"" + std::string(words_[1]) + "\" (only back)");
+      if (words_[1] == "back") {
+        command.kind = ScriptCommand::Kind::KeyBack;
+      } else if (words_[1] == "space") {
+        command.kind = ScriptCommand::Kind::KeySpace;
+      } else {
+        return Fail("unknown key \"" + std::string(words_[1]) + "\" (back or space)");
+      }
       return true;
     }
     if (name == "screenshot") {

@@ -22,6 +22,7 @@ struct ScriptCommand {
     FingerMove,    // move ID X Y
     FingerUp,      // up ID
     KeyBack,       // key back
+    KeySpace,      // key space
     Screenshot,    // screenshot FILE
     ExpectPref,    // expect-pref KEY VALUE
     ExpectActive,  // expect-active @path true|false

@@ -171,8 +171,10 @@ bool ScriptPlayer::RunCurrent(Scene& scene, Renderer& renderer) {
     }
 
     case Kind::KeyBack:
+    case Kind::KeySpace:
       if (phase_ == 0) {
-        Input::InjectBack();
+        if (command.kind == Kind::KeyBack) Input::InjectBack();
+        else Input::InjectSpaceKey();
         phase_ = 1;
         return true;
       }

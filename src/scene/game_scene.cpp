@@ -34,6 +34,7 @@
 #include "presentation/type_writer.h"
 #include "scene/book_panel.h"
 #include "scene/download_panels.h"
+#include "scene/decorations.h"
 #include "scene/flags_panel.h"
 #include "scene/level_screen.h"
 #include "scene/message_box.h"
@@ -254,6 +255,8 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.panelMain = &panelMain;
   game.panelGame = &panelGame;
   BuildMainMenu(game, localization, panelMain);
+  AddMainMenuDecorations(panelMain, sfx);
+  AddScreenshotKey(gameObject);
 
   AddBackKey(panelGame, game);
   PanelGameUnloader& tunes = panelGame.AddComponent<PanelGameUnloader>();
@@ -294,6 +297,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
                                                  {60, 0}, {240, 80}, 28, [&game] { game.StartOver(); },
                                                  &localization.resetGameText);
   game.infoHelpAnim = &kit::Node(panelInfo, "infoHelpAnim", {0, 0}, {10, 10});
+  AddInfoDemonstration(game, panelInfo, infoHelp.Object());
   AddBackKey(panelInfo, game);
 
   // Shop: the coin balance and the watch-video button, hidden until a video is loaded.
@@ -304,7 +308,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   PanelShopUnloader& shopPictures = shopMask.Object().AddComponent<PanelShopUnloader>();
   SceneObject& shopBox = kit::Node(panelShop, "box", {0, 40}, {420, 420});
   kit::MakeImage(shopBox, "Sprites/UI/dialog");
-  kit::MakeImage(shopBox, "coinPile", "Sprites/UI/coinPile", {0, 80}, {160, 120});
+  AddShopSparkles(kit::MakeImage(shopBox, "coinPile", "Sprites/UI/coinPile", {0, 80}, {160, 120}).Object());
   game.coinsShop = &kit::MakeLabel(shopBox, "coinsShop", "0", {0, -10}, {200, 60}, 44, kInk);
   game.watchAdButton = &kit::MakeButton(shopBox, "watchAdButton", "Sprites/shopVideoButton", {0, -110}, {240, 90},
                                         [&game] { game.ShowAdRewardVideo(); });

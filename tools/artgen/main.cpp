@@ -1,6 +1,6 @@
 // artgen: draws the game's pictures into the packaged-resource folder.
 //
-//   artgen <group> <resource-dir>      draws one group (flags, ui, book, character, scenes, video)
+//   artgen <group> <resource-dir>      draws one group (flags, ui, book, character, decor, scenes, video)
 //   artgen sheet <folder> <out.png>    lays the pictures of a folder out on a contact sheet
 //
 // Groups are independent so the build runs them side by side.
@@ -14,6 +14,7 @@
 #include "book_art.h"
 #include "character_art.h"
 #include "contact_sheet.h"
+#include "decor_art.h"
 #include "flag_painter.h"
 #include "scene_art.h"
 #include "ui_art.h"
@@ -23,7 +24,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: artgen <flags|ui|book|character|scenes|video> <resource-dir>\n"
+               "usage: artgen <flags|ui|book|character|decor|scenes|video> <resource-dir>\n"
                "       artgen sheet <folder> <out.png> [cell]\n");
   return 2;
 }
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
       glimmer::art::CharacterArt::DrawAll(out);
     } else if (group == "video") {
       glimmer::art::VideoArt::DrawAll(out);
+    } else if (group == "decor") {
+      glimmer::art::DecorArt::DrawAll(out);
     } else if (group == "scenes") {
       glimmer::art::SceneArt::DrawAll(out);
     } else {

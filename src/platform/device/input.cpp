@@ -33,6 +33,8 @@ void Input::InjectTap(Vector2 position, int fingerId) {
 
 void Input::InjectBack() { ++pendingBackPresses_; }
 
+void Input::InjectSpaceKey() { ++pendingSpacePresses_; }
+
 bool Input::IsFingerInUse(int fingerId) {
   return std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& finger) {
     return finger.id == fingerId && (finger.down || !finger.pending.empty());
@@ -43,6 +45,8 @@ void Input::Update() {
   backPressed_ = pendingBackPresses_ > 0;
   backTaken_ = false;
   if (backPressed_) --pendingBackPresses_;
+  spacePressed_ = pendingSpacePresses_ > 0;
+  if (spacePressed_) --pendingSpacePresses_;
 
   touches_.clear();
   for (Finger& finger : fingers_) {
@@ -118,6 +122,8 @@ void Input::Reset() {
   pendingBackPresses_ = 0;
   backPressed_ = false;
   backTaken_ = false;
+  pendingSpacePresses_ = 0;
+  spacePressed_ = false;
   acceleration_ = {0, 0, -1};
 }
 

@@ -31,6 +31,8 @@ class Input {
     backTaken_ = true;
     return true;
   }
+  // True in the frame the space key went down (keyboards only).
+  static bool SpaceKeyPressed() { return spacePressed_; }
   // In units of g; (0, 0, -1) lying flat, face up, when the device has no sensor.
   static Vector3 acceleration() { return acceleration_; }
 
@@ -40,6 +42,7 @@ class Input {
   // Down now, up one frame later.
   static void InjectTap(Vector2 position, int fingerId = 0);
   static void InjectBack();
+  static void InjectSpaceKey();
   static void SetAcceleration(Vector3 acceleration) { acceleration_ = acceleration; }
   // Whether a finger with this id is down or has events queued.
   static bool IsFingerInUse(int fingerId);
@@ -71,6 +74,8 @@ class Input {
   static inline int pendingBackPresses_ = 0;
   static inline bool backPressed_ = false;
   static inline bool backTaken_ = false;
+  static inline int pendingSpacePresses_ = 0;
+  static inline bool spacePressed_ = false;
   static inline Vector3 acceleration_{0, 0, -1};
 };
 

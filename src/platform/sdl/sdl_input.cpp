@@ -80,6 +80,7 @@ void SdlInput::Handle(const SDL_Event& event) {
       if (!down || event.key.repeat) return;
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) Input::InjectBack();
       if (key == SDLK_F12) screenshotRequested_ = true;
+      if (key == SDLK_SPACE) Input::InjectSpaceKey();
       return;
     }
 

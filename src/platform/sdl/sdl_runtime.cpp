@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/device/input.h"
+#include "platform/device/screen_capture.h"
 #include "platform/device/screen.h"
 #include "platform/sdl/text_label_rasterizer.h"
 
@@ -83,6 +84,7 @@ void SdlRuntime::RunFrame(Scene& scene, double deltaSeconds) {
   scene.EndFrame();
   renderer().Present();
   if (input_->TakeScreenshotRequest()) SaveTimestampedScreenshot();
+  while (const auto capture = ScreenCapture::Take()) SaveScaledScreenshot(scene, capture->file, capture->scale);
 }
 
 void SdlRuntime::Run(Scene& scene) {
@@ -99,6 +101,22 @@ void SdlRuntime::Run(Scene& scene) {
       if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
     }
   }
+}
+
+bool SdlRuntime::SaveScaledScreenshot(Scene& scene, const std::filesystem::path& file, int scale) {
+  std::string error;
+  auto large = Renderer::CreateHeadless(renderer().Width() * scale, renderer().Height() * scale, &error);
+  if (!large) {
+    Log::Warning("Screenshot ", file.string(), " not taken: ", error);
+    return false;
+  }
+  if (options_.drawText) large->SetLabelRasterizer(std::make_shared<TextLabelRasterizer>());
+  large->Render(scene);
+  std::error_code code;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), code);
+  if (!large->SaveScreenshot(file)) return false;
+  Log::Info("Screenshot saved: ", file.string(), " (", large->Width(), " x ", large->Height(), ")");
+  return true;
 }
 
 std::optional<std::filesystem::path> SdlRuntime::SaveTimestampedScreenshot() {

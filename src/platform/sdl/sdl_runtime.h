@@ -54,6 +54,8 @@ class SdlRuntime {
   const RuntimeOptions& Options() const { return options_; }
   // "screenshot-YYYYMMDD-HHMMSS-mmm.png" in the data directory; nullopt on failure.
   std::optional<std::filesystem::path> SaveTimestampedScreenshot();
+  // Draws the scene once more at `scale` times the screen's pixels and writes it to `file`.
+  bool SaveScaledScreenshot(Scene& scene, const std::filesystem::path& file, int scale);
 
  private:
   SdlRuntime() = default;
