@@ -88,17 +88,32 @@ Routine FillBookPage::LogInAchi() {
   co_await EndOfFrame();
   GameServicesClient* client = GameServicesClient::Installed();
   if (!client) co_return;
-  if (!client->IsSignedIn()) {
-    client->SignIn();
-    if (!client->IsSignedIn()) co_return;
+  if (client->IsSignedIn()) {
+    PostProgressAndLoad();
+    co_return;
   }
-  PostProgressAndLoad();
+  // The answers arrive in a later frame: they act only while this page filler still exists.
+  std::weak_ptr<bool> alive = alive_;
+  client->Authenticate(
+      [this, alive](bool success) {
+        if (success && !alive.expired()) PostProgressAndLoad();
+      },
+      false);
 }
 
 void FillBookPage::PostProgressAndLoad() {
+  if (!gsManager && GameManager::instance) gsManager = GameManager::instance->GetGameServices();
   if (gsManager) gsManager->PostProgress(100, ACHI);
-  // The client offers no read-back of the player's achievements yet; when it does, its answer
-  // goes to OnAchievementsLoaded.
+  GameServicesClient* client = GameServicesClient::Installed();
+  if (!client) return;
+  std::weak_ptr<bool> alive = alive_;
+  client->LoadAchievements([this, alive](std::vector<GameServicesClient::Achievement> achievements) {
+    if (alive.expired()) return;
+    std::vector<bool> completed;
+    completed.reserve(achievements.size());
+    for (const auto& achievement : achievements) completed.push_back(achievement.completed);
+    OnAchievementsLoaded(completed);
+  });
 }
 
 void FillBookPage::OnAchievementsLoaded(const std::vector<bool>& completed) {

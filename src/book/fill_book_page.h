@@ -105,6 +105,8 @@ class FillBookPage : public Component {
   FirebaseManager* Analytics();
 
   std::array<int, 6> windowLevels_{};
+  // Held only by this component: game-services answers that arrive after it is gone do nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace glimmer

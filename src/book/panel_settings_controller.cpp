@@ -11,6 +11,7 @@
 #include "packages/package_manager.h"
 #include "packages/package_names.h"
 #include "platform/core/log.h"
+#include "platform/services/url_opener.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
@@ -241,8 +242,10 @@ void PanelSettingsController::GoToMoreLevels() {
 
 void PanelSettingsController::GoToMoreGames() {
   if (!BookPosition::BOOK_BUTTONS_READY) return;
-  // The system's link opener is not part of the game yet; the request is logged so it is seen.
-  Log::Info("more games: ", moreGamesLink);
+  // A store link the desktop cannot open gives way to the more-games page, its web stand-in.
+  const std::string& link =
+      UrlOpener::MayOpen(moreGamesLink) || !gManager ? moreGamesLink : gManager->moreGamesAddress;
+  UrlOpener::Open(link);
 }
 
 void PanelSettingsController::Play(int side) {

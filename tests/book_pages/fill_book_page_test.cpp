@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/graphics/picture.h"
+#include "platform/services/game_services_client.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/material.h"
 #include "services/firebase_manager.h"
@@ -330,6 +331,99 @@ TEST_F(FillBookPageTest, AwardTitlesAreInColourUpToTheCountAndTheNextOneInSepia)
   EXPECT_EQ(FillBookPage::ACHI, 3);
   fill_->OnAchievementsLoaded({});
   EXPECT_EQ(FillBookPage::ACHI, 3);
+}
+
+// A game-services client whose answers the test gives, later, as the real one does.
+class HeldAnswersClient : public GameServicesClient {
+ public:
+  bool signedIn = false;
+  bool interactiveAsked = false;
+  Done pendingSignIn;
+  std::function<void(std::vector<Achievement>)> pendingLoad;
+  std::vector<std::pair<std::string, double>> progress;
+  bool IsSignedIn() const override { return signedIn; }
+  void Authenticate(Done done, bool interactive) override {
+    interactiveAsked = interactive;
+    pendingSignIn = std::move(done);
+  }
+  void ReportScore(long, const std::string&, Done) override {}
+  void ReportProgress(const std::string& id, double percent, Done) override { progress.emplace_back(id, percent); }
+  void LoadAchievements(std::function<void(std::vector<Achievement>)> done) override { pendingLoad = std::move(done); }
+  void ShowLeaderboardUI(const std::string&) override {}
+  void ShowAchievementsUI() override {}
+};
+
+class AchievementsReadBackTest : public FillBookPageTest {
+ protected:
+  void SetUp() override {
+    FillBookPageTest::SetUp();
+    auto client = std::make_unique<HeldAnswersClient>();
+    client_ = client.get();
+    GameServicesClient::Install(std::move(client));
+    for (int k = 0; k < 10; ++k) {
+      fill_->achiTitles[k] = Solid(352, 70, Shade(130 + k));
+      fill_->achiTitlesSepia[k] = Solid(352, 70, Shade(150 + k));
+    }
+    fill_->achiLORG = Solid(412, 512, Shade(4));
+    fill_->achiRORG = Solid(412, 512, Shade(5));
+    fill_->achiL = Solid(412, 512, Shade(4));
+    fill_->achiR = Solid(412, 512, Shade(5));
+  }
+  void TearDown() override {
+    GameServicesClient::Install(nullptr);
+    FillBookPageTest::TearDown();
+  }
+  void OpenBook() {
+    fill_->Object().SetActive(false);
+    fill_->Object().SetActive(true);
+    scene_.Tick(1.0 / 60);  // the sign-in waits for the end of the frame
+  }
+  static std::vector<GameServicesClient::Achievement> Completed(int n) {
+    std::vector<GameServicesClient::Achievement> list(10);
+    for (int k = 0; k < n; ++k) list[static_cast<std::size_t>(k)].completed = true;
+    return list;
+  }
+  HeldAnswersClient* client_ = nullptr;
+};
+
+TEST_F(AchievementsReadBackTest, ASignedInPlayersCompletedAchievementsSetTheAwardsShown) {
+  client_->signedIn = true;
+  Store().SetInt("ACHI", 1);
+  OpenBook();
+  ASSERT_TRUE(client_->pendingLoad);
+  EXPECT_EQ(client_->pendingSignIn, nullptr) << "no sign-in for a signed-in player";
+  client_->pendingLoad(Completed(6));
+  EXPECT_EQ(Store().GetInt("ACHI"), 6);
+  EXPECT_EQ(FillBookPage::ACHI, 6);
+  EXPECT_EQ(fill_->achiR->GetPixel(30, 374), Shade(135)) << "award 6 in colour";
+  EXPECT_EQ(fill_->achiR->GetPixel(30, 294), Shade(156)) << "award 7 next, in sepia";
+}
+
+TEST_F(AchievementsReadBackTest, OthersAreSignedInQuietlyFirstAndAFailedOrEmptyAnswerChangesNothing) {
+  Store().SetInt("ACHI", 2);
+  OpenBook();
+  ASSERT_TRUE(client_->pendingSignIn);
+  EXPECT_FALSE(client_->interactiveAsked);
+  EXPECT_FALSE(client_->pendingLoad);
+  client_->pendingSignIn(false);
+  EXPECT_FALSE(client_->pendingLoad);
+  OpenBook();
+  client_->pendingSignIn(true);
+  ASSERT_TRUE(client_->pendingLoad);
+  client_->pendingLoad({});
+  EXPECT_EQ(Store().GetInt("ACHI"), 2);
+  EXPECT_EQ(fill_->achiL->GetPixel(30, 294), Shade(131)) << "the stored awards stay shown";
+}
+
+TEST_F(AchievementsReadBackTest, AnAnswerArrivingAfterTheBookIsGoneDoesNothing) {
+  client_->signedIn = true;
+  OpenBook();
+  auto answer = client_->pendingLoad;
+  ASSERT_TRUE(answer);
+  scene_.Destroy(fill_->Object());
+  scene_.Tick(1.0 / 60);
+  answer(Completed(3));
+  EXPECT_EQ(Store().GetInt("ACHI"), 0);
 }
 
 }  // namespace
