@@ -10,6 +10,9 @@ namespace glimmer {
 
 namespace {
 
+// What a wait-for gives the game by default before the script fails.
+constexpr double kDefaultWaitForSeconds = 30;
+
 std::vector<std::string_view> Tokens(std::string_view line) {
   std::vector<std::string_view> tokens;
   std::size_t i = 0;
@@ -104,6 +107,22 @@ class LineParser {
         command.expectedActive = false;
       } else {
         return Fail("expect-active needs true or false, not \"" + std::string(words_[2]) + "\"");
+      }
+      return true;
+    }
+    if (name == "wait-for") {
+      command.kind = ScriptCommand::Kind::WaitShown;
+      command.seconds = kDefaultWaitForSeconds;
+      if (words_.size() != 2 && words_.size() != 3) return Fail("wait-for takes @path and at most a time limit like 10s");
+      if (!ObjectPath(words_[1], command.path)) return false;
+      if (words_.size() == 3) {
+        const std::string_view limit = words_[2];
+        const auto seconds = limit.size() >= 2 && limit.back() == 's' ? Number(limit.substr(0, limit.size() - 1))
+                                                                       : std::nullopt;
+        if (!seconds || *seconds <= 0) {
+          return Fail("wait-for needs a time limit like 10s, not \"" + std::string(limit) + "\"");
+        }
+        command.seconds = *seconds;
       }
       return true;
     }

@@ -26,6 +26,7 @@ struct ScriptCommand {
     Screenshot,    // screenshot FILE
     ExpectPref,    // expect-pref KEY VALUE
     ExpectActive,  // expect-active @path true|false
+    WaitShown,     // wait-for @path [10s]
     Quit,          // quit
   };
 

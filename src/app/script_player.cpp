@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <sstream>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -89,6 +90,7 @@ void ScriptPlayer::FrameDone(double frameSeconds) {
       --framesLeft_;
       break;
     case ScriptCommand::Kind::WaitSeconds:
+    case ScriptCommand::Kind::WaitShown:
       secondsLeft_ -= frameSeconds;
       break;
     default:
@@ -100,6 +102,14 @@ void ScriptPlayer::Next() {
   ++index_;
   phase_ = 0;
 }
+
+namespace {
+std::string FormatSeconds(double seconds) {
+  std::ostringstream text;
+  text << seconds << " s";
+  return text.str();
+}
+}  // namespace
 
 bool ScriptPlayer::Fail(const ScriptCommand& command, const std::string& message) {
   failure_ = script_.Name() + " line " + std::to_string(command.line) + ": " + message;
@@ -206,6 +216,23 @@ bool ScriptPlayer::RunCurrent(Scene& scene, Renderer& renderer) {
       }
       Next();
       return false;
+    }
+
+    case Kind::WaitShown: {
+      if (phase_ == 0) {
+        secondsLeft_ = command.seconds;
+        phase_ = 1;
+      }
+      const SceneObject* object = scene.Find(command.path);
+      if (object && object->ActiveInHierarchy()) {
+        Next();
+        return false;
+      }
+      if (secondsLeft_ <= 0) {
+        return Fail(command, "wait-for: @" + command.path + (object ? " was not shown" : " never appeared") +
+                                 " within " + FormatSeconds(command.seconds));
+      }
+      return true;
     }
 
     case Kind::Quit:

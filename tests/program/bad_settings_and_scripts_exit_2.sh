@@ -69,6 +69,8 @@ expect-active @Canvas/panelGame yes|line 1: expect-active needs true or false
 expect-active Canvas/panelGame true|line 1: "Canvas/panelGame" is not an object path
 expect-pref Coins|line 1: expect-pref takes 2 arguments
 quit now|line 1: quit takes 0 arguments
+wait-for Canvas/panelGame|line 1: "Canvas/panelGame" is not an object path
+wait-for @Canvas/panelGame 0s|line 1: wait-for needs a time limit like 10s
 tap 1080 100|line 1: 1080 100 lies outside the 1080 x 1920 screen
 down 0 10 1920|line 1: 10 1920 lies outside the 1080 x 1920 screen
 screenshot /dev/null/shot.png|line 1: screenshot /dev/null/shot.png cannot be written

@@ -193,6 +193,35 @@ TEST_F(ScriptPlayerTest, WaitsLastTheirFramesOrTheirSeconds) {
   EXPECT_EQ(framesRun_, 0);
 }
 
+// Shows an object once a number of frames have run, as a loading game shows its next screen.
+class ShowLater : public Component {
+ public:
+  SceneObject* target = nullptr;
+  int frames = 0;
+
+ protected:
+  void OnFrame() override {
+    if (--frames == 0 && target) target->SetActive(true);
+  }
+};
+
+TEST_F(ScriptPlayerTest, WaitForLastsUntilTheObjectIsShownOrItsLimit) {
+  ShowLater& later = scene_->CreateObject("later").AddComponent<ShowLater>();
+  later.target = hidden_;
+  later.frames = 40;
+  EXPECT_EQ(Play("wait-for @Canvas/hidden\ntap @Canvas/hidden\n"), ScriptPlayer::Step::Finished);
+  EXPECT_GE(framesRun_, 40);
+  EXPECT_LE(framesRun_, 43) << "waited on after the object was shown";
+
+  hidden_->SetActive(false);
+  std::string failure;
+  EXPECT_EQ(Play("wait 1f\nwait-for @Canvas/hidden 0.5s\n", &failure), ScriptPlayer::Step::Failed);
+  EXPECT_EQ(failure, "script line 2: wait-for: @Canvas/hidden was not shown within 0.5 s");
+  EXPECT_NEAR(framesRun_, 31, 1);
+  EXPECT_EQ(Play("wait-for @Canvas/nowhere 1s\n", &failure), ScriptPlayer::Step::Failed);
+  EXPECT_NE(failure.find("never appeared"), std::string::npos) << failure;
+}
+
 TEST_F(ScriptPlayerTest, FingerEventsWaitForTheNextFrame) {
   const std::string top = TopLeftPointOf("Canvas/top");
   EXPECT_EQ(Play("down 2 " + top + "\nmove 2 " + top + "\nwait 1f\nup 2\n"), ScriptPlayer::Step::Finished);

@@ -43,7 +43,8 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
 
   StoreSnapshot before = ReadStore(file);
   // Early kills land in the start-up (the store's open among it), later ones in play.
-  std::uniform_int_distribution<int> killAfterMs(20, kLatestKillMs);
+  // A loaded machine starts the game slower: while kills find no new difference, they spread wider.
+  int latestKillMs = kLatestKillMs;
   int kills = 0;
   for (int attempt = 0; kills < kKillsPerShard && attempt < 3 * kKillsPerShard; ++attempt) {
     const int level = std::max<long long>(1, before.ints["qx_dravensCurrentLevel"]);
@@ -54,7 +55,8 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
                                                (data / "play.txt").string()},
                                  (data / "errors.txt").string());
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(20, latestKillMs)(random)));
     const bool killed = kill(pid, SIGKILL) == 0;
     int status = 0;
     waitpid(pid, &status, 0);
@@ -69,6 +71,9 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
     ASSERT_TRUE(after.intact) << "after kill " << kills << ": " << after.problem;
     const std::string lost = WentBackwards(before, after, {"qx_dravens"});
     ASSERT_EQ(lost, "") << "after kill " << kills;
+    if (FoundMasks(after.ints, "qx_dravens", 200) == FoundMasks(before.ints, "qx_dravens", 200)) {
+      latestKillMs = std::min(latestKillMs * 3 / 2, 20000);
+    }
     before = std::move(after);
   }
   EXPECT_EQ(kills, kKillsPerShard);

@@ -77,14 +77,19 @@ inline std::string PlaceBeside(const std::vector<Rectangle>& differences, std::m
 // the next level.
 inline std::string PlayScript(const std::map<int, std::vector<Rectangle>>& levels, int level, int count,
                               int levelsCount, std::map<int, int>& masks, std::mt19937& random) {
+  constexpr const char* kNext = "@Canvas/panelGame/panelHint/papyrus/nextLevel";
   std::ostringstream script;
-  script << "wait 2f\ntap @Canvas/panelMain/playButton\nwait 1.6s\n";
+  script << "wait 2f\ntap @Canvas/panelMain/playButton\n";
   std::uniform_int_distribution<int> wrongTaps(0, 2);
   for (int played = 0; played < count; ++played) {
     const auto found = levels.find(level);
     if (found == levels.end() || found->second.size() != 5) break;
     const int mask = masks[level];
     if (mask <= 30) {
+      // Set up once its first open difference takes taps; then the loading mask lifts.
+      int first = 1;
+      while (mask & (1 << (first - 1))) ++first;
+      script << "wait-for @" << kPicture << "/diffButton" << first << " 60s\nwait 1s\n";
       for (int tap = wrongTaps(random); tap > 0; --tap) {
         const std::string beside = PlaceBeside(found->second, random);
         if (!beside.empty()) script << "tap @" << kPicture << " " << beside << "\nwait 3f\n";
@@ -94,8 +99,9 @@ inline std::string PlayScript(const std::map<int, std::vector<Rectangle>>& level
         if ((mask & (1 << (k - 1))) == 0) script << "tap @" << kPicture << "/diffButton" << k << "\nwait 4f\n";
       }
     }
-    // The sparkle dies away, the completion panel opens, an award popup closes after three seconds.
-    script << "wait 5.5s\ntap @Canvas/panelGame/panelHint/papyrus/nextLevel\nwait 1.6s\n";
+    // The completion panel opens once the sparkle has died away; an award popup over it closes
+    // itself after three seconds.
+    script << "wait-for " << kNext << " 60s\nwait 3.2s\ntap " << kNext << "\n";
     masks[level] = 31;
     level = level % levelsCount + 1;
   }
