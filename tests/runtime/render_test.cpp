@@ -120,6 +120,21 @@ TEST_F(RenderTest, FilledImagesShowTheirFillAmount) {
   }
 }
 
+// A bar part-filled is drawn clipped to its filled part; what comes after it is not clipped.
+TEST_F(RenderTest, APartFilledImageLeavesLaterImagesWhole) {
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  Image& bar = AddImage(canvas, "bar", {0, 0}, {300, 100}, ToColor(kWhite));
+  bar.sprite = Sprite::FromPicture(SolidPicture(16, 16, kGreen));
+  bar.filled = true;
+  bar.fillAmount = 0.3f;
+  Image& after = AddImage(canvas, "after", {0, -150}, {300, 100}, ToColor(kWhite));
+  after.sprite = Sprite::FromPicture(SolidPicture(16, 16, kRed));
+  const Picture frame = Frame();
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {-140, 0})), kGreen));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {-40, 0})), kBlack)) << "beyond the filled part";
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {140, -150})), kRed)) << "the next image is whole";
+}
+
 TEST_F(RenderTest, SpriteRegionTintAndPreservedAspect) {
   // Four columns of colour; the sprite is the third.
   auto sheet = std::make_shared<Picture>(4, 2, PixelFormat::RGB24);

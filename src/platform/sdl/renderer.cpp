@@ -309,6 +309,11 @@ void Renderer::DrawImage(const Image& image, const Affine2D& localToTarget) {
   if (image.filled) {
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (amount <= 0) return;
+    if (amount < 1 && image.fillMethod != ImageFillMethod::Radial360 &&
+        DrawClippedFill(texture, localToTarget, local, uv, amount, image.fillMethod == ImageFillMethod::Horizontal,
+                        color)) {
+      return;
+    }
     switch (image.fillMethod) {
       case ImageFillMethod::Horizontal:
         local.width *= amount;
@@ -338,6 +343,40 @@ void Renderer::DrawImage(const Image& image, const Affine2D& localToTarget) {
     }
   }
   DrawRect(texture, localToTarget, local, uv, color);
+}
+
+// A progress bar changes its amount often: drawn whole and clipped to the filled part, its scaled
+// copy is made once instead of once for every amount, and its edge needs no fractional texels.
+bool Renderer::DrawClippedFill(const std::shared_ptr<const Picture>& texture, const Affine2D& m, Rect local, Rect uv,
+                               float amount, bool horizontal, Color color) {
+  const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0;
+  if (!upright) return false;
+  Rect filled = local;
+  if (horizontal) filled.width *= amount;
+  else filled.height *= amount;
+  const int left = std::max(clipRect_[0], static_cast<int>(std::lround(m.a * filled.x + m.tx)));
+  const int right = std::min(clipRect_[2], static_cast<int>(std::lround(m.a * (filled.x + filled.width) + m.tx)));
+  const int top = std::max(clipRect_[1], static_cast<int>(std::lround(m.d * (filled.y + filled.height) + m.ty)));
+  const int bottom = std::min(clipRect_[3], static_cast<int>(std::lround(m.d * filled.y + m.ty)));
+  if (right <= left || bottom <= top) return true;  // nothing of it is seen
+  const int saved[4] = {clipRect_[0], clipRect_[1], clipRect_[2], clipRect_[3]};
+  clipRect_[0] = left;
+  clipRect_[1] = top;
+  clipRect_[2] = right;
+  clipRect_[3] = bottom;
+  if (surveying_) {
+    Sign(clipRect_);
+  } else {
+    const SDL_Rect clip{left, top, right - left, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &clip);
+  }
+  DrawRect(texture, m, local, uv, color);
+  std::copy(std::begin(saved), std::end(saved), clipRect_);
+  if (!surveying_) {
+    const SDL_Rect clip{saved[0], saved[1], saved[2] - saved[0], saved[3] - saved[1]};
+    SDL_RenderSetClipRect(renderer_, &clip);
+  }
+  return true;
 }
 
 void Renderer::DrawPictureElement(const PictureElement& element, const Affine2D& localToTarget) {

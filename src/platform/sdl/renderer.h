@@ -120,6 +120,8 @@ class Renderer {
 
 
   // The software renderer's way for an upright rectangle: false if it does not apply.
+  bool DrawClippedFill(const std::shared_ptr<const Picture>& texture, const Affine2D& m, Rect local, Rect uv,
+                       float amount, bool horizontal, Color color);
   bool DrawUprightSoftware(const std::shared_ptr<const Picture>& picture, const TextureCache::Entry* texture,
                            float left, float top, float right, float bottom, Rect uv, const SDL_Color& color);
   void DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex* vertices, int vertexCount,
