@@ -77,7 +77,8 @@ TEST_F(DownloadScriptTest, APlayerDownloadsAPackageFromTheBookPlaysItAndKeepsIt)
       "expect-active @Canvas/downloadDialog false\n"
       "expect-active @Canvas/panelDownload true\n"
       "expect-active @Canvas/panelDownload/downloadPlayButton false\n"
-      "wait 6s\n" +
+      // The three files arrive and the picture bundle loads in real time, however long the frames.
+      "wait-for @Canvas/panelDownload/downloadPlayButton 120s\n" +
       Shot("ready") +
       "expect-active @Canvas/panelDownload/downloadPlayButton true\n"
       "expect-pref ACTIVE_PACKAGE 0\n"  // activated when the panel closes
