@@ -80,6 +80,7 @@ class GameFixture : public ::testing::Test {
   }
 
   GameManager& game() { return *controllers_.gameManager; }
+  GameSceneControllers& controllers() { return controllers_; }
   PreferenceStore& store() { return PreferenceStore::Instance(); }
   Scene& scene() { return *scene_; }
   const std::filesystem::path& dataDir() const { return root_; }

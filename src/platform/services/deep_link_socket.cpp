@@ -15,7 +15,10 @@
 namespace glimmer {
 
 namespace {
-constexpr int kTimeoutMs = 2000;
+// A peer that says nothing is dropped after this long; a later start waits a little longer for
+// its answer, so one silent peer ahead of it does not fail it.
+constexpr int kPeerTimeoutMs = 1000;
+constexpr int kAnswerTimeoutMs = 4000;
 
 bool Address(const std::filesystem::path& path, sockaddr_un& address) {
   std::memset(&address, 0, sizeof address);
@@ -62,7 +65,7 @@ bool DeepLinkSocket::HandOver(const std::filesystem::path& directory, const std:
   const std::string line = url + "\n";
   bool ok = send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
   char answer[3] = {};
-  ok = ok && WaitReadable(fd, kTimeoutMs) && recv(fd, answer, 2, 0) == 2 && std::memcmp(answer, "ok", 2) == 0;
+  ok = ok && WaitReadable(fd, kAnswerTimeoutMs) && recv(fd, answer, 2, 0) == 2 && std::memcmp(answer, "ok", 2) == 0;
   close(fd);
   return ok;
 }
@@ -142,7 +145,7 @@ void DeepLinkSocket::Serve(int client) {
   std::string line;
   char buffer[512];
   while (line.find('\n') == std::string::npos && line.size() <= kLongestLink) {
-    if (!WaitReadable(client, kTimeoutMs)) return;
+    if (!WaitReadable(client, kPeerTimeoutMs)) return;
     const ssize_t got = recv(client, buffer, sizeof buffer, 0);
     if (got <= 0) return;
     line.append(buffer, static_cast<std::size_t>(got));

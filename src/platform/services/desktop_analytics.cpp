@@ -55,7 +55,7 @@ DesktopAnalytics::~DesktopAnalytics() {
 AnalyticsClient::DependencyStatus DesktopAnalytics::CheckDependencies() {
   std::unique_lock lock(mutex_);
   // The queue is this client's one dependency: it is there once the worker opened it.
-  flushed_.wait(lock, [this] { return available_ || stopping_ || written_ == ~0ull; });
+  flushed_.wait(lock, [this] { return opened_ || stopping_; });
   return available_ ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
 }
 
@@ -100,7 +100,7 @@ void DesktopAnalytics::Flush() {
   const std::uint64_t request = ++flushRequests_;
   wake_.notify_one();
   flushed_.wait_for(lock, std::chrono::seconds(10),
-                    [&] { return stopping_ || !available_ || (written_ >= target && flushesDone_ >= request); });
+                    [&] { return stopping_ || (opened_ && !available_) || (written_ >= target && flushesDone_ >= request); });
 }
 
 std::size_t DesktopAnalytics::Queued() const {
@@ -142,8 +142,8 @@ void DesktopAnalytics::Work() {
   std::unique_ptr<AnalyticsQueue> queue = AnalyticsQueue::Open(options_.directory, options_.capacity);
   {
     std::lock_guard lock(mutex_);
+    opened_ = true;
     available_ = queue != nullptr;
-    if (!queue) written_ = ~0ull;
     if (queue) queued_ = queue->Count();
   }
   flushed_.notify_all();

@@ -74,6 +74,8 @@ class DesktopAnalytics : public AnalyticsClient {
   std::uint64_t flushesDone_ = 0;
   std::size_t queued_ = 0;
   std::size_t sent_ = 0;
+  // The worker has tried to open the queue; available_ says whether it could.
+  bool opened_ = false;
   bool available_ = false;
   std::thread worker_;
 };

@@ -61,6 +61,7 @@ std::optional<PushMessage> DesktopMessaging::ParseMessage(const std::string& jso
 }
 
 void DesktopMessaging::Feed(const char* bytes, std::size_t size) {
+  connected_ = true;
   for (std::size_t i = 0; i < size; ++i) {
     const char c = bytes[i];
     if (c == '\r') continue;

@@ -22,7 +22,7 @@ class DesktopMessaging : public MessagingClient {
 
   // A message from the JSON of one event's data; nullopt when it is no message.
   static std::optional<PushMessage> ParseMessage(const std::string& json);
-  // True once the stream has been answered at least once.
+  // True once the stream has sent something.
   bool Connected() const { return connected_; }
 
   // Parses stream bytes as they arrive (public for the stream's write callback).
