@@ -155,8 +155,9 @@ void DeepLinkSocket::Serve(int client) {
     Log::Warning("a link longer than ", kLongestLink, " bytes was refused");
     return;
   }
-  send(client, "ok", 2, MSG_NOSIGNAL);
+  // Taken before the answer, so a start that has its "ok" knows the game has the link.
   if (received_) received_(line.substr(0, end));
+  send(client, "ok", 2, MSG_NOSIGNAL);
 }
 
 std::optional<std::string> DeepLinkFilter::Route(const std::string& url, const std::string& deepLinkBaseAddress) {
