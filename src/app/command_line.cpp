@@ -14,11 +14,31 @@ std::string CommandLineUsage() {
   for (const DeviceProfile& profile : DeviceProfile::All()) {
     devices += (devices.empty() ? "" : ", ") + profile.name;
   }
+  // The device's language names, wrapped under the option.
+  std::string languages;
+  std::size_t lineLength = 0;
+  for (int i = 0; i < static_cast<int>(SystemLanguage::Unknown); ++i) {
+    const std::string name(DeviceLanguage::Name(static_cast<SystemLanguage>(i)));
+    if (lineLength + name.size() + 2 > 78) {
+      languages += "\n";
+      lineLength = 0;
+    }
+    if (lineLength == 0) {
+      languages += "                     ";
+      lineLength = 21;
+    } else {
+      languages += " ";
+      lineLength += 1;
+    }
+    languages += name;
+    lineLength += name.size();
+  }
   return "usage: glimmerdown [options]\n"
          "  --data-dir DIR     keep the player's data in DIR (default $XDG_DATA_HOME/glimmerdown)\n"
          "  --settings FILE    read the settings (addresses, ids, data directory, device) from a JSON file\n"
          "  --device NAME      the screen to pretend to be: " + devices + "\n"
-         "  --lang NAME        device language for a first start (a name like German or a locale like de_DE)\n"
+         "  --lang NAME        device language for a first start: a locale like de_DE or one of\n" +
+         languages + "\n"
          "  --headless         run without a window\n"
          "  --frames N         run N frames, then end normally\n"
          "  --screenshot FILE  write the last frame to FILE as a PNG\n"

@@ -14,6 +14,7 @@
 #include "app/script_player.h"
 #include "app/service_clients.h"
 #include "game/game_manager.h"
+#include "localization/flags_values.h"
 #include "localization/localization.h"
 #include "packages/package_manager.h"
 #include "platform/assets/packaged_resources.h"
@@ -43,6 +44,29 @@ constexpr long kDefaultHeadlessFrames = 180;
 // Close enough to the start of the process: statics are made before main() runs.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
+// The frames that ran with game time stopped: the welcome message stops it until it is closed,
+// which explains a run of many frames and little game time.
+struct FrozenFrames {
+  long first = 0;
+  long last = 0;
+  long count = 0;
+  void Note(long frame) {
+    if (Time::timeScale() != 0) return;
+    if (count == 0) first = frame;
+    last = frame;
+    ++count;
+  }
+};
+FrozenFrames frozenFrames;
+
+std::string FrozenLine() {
+  if (frozenFrames.count == 0) return "never frozen";
+  std::string line = "frozen in " + std::to_string(frozenFrames.count) + " frames (" +
+                     std::to_string(frozenFrames.first) + " to " + std::to_string(frozenFrames.last) + ")";
+  if (Time::timeScale() == 0) line += ", still at the end";
+  return line + "; the welcome message stops it until it is closed";
+}
+
 void PrintSummary(long frames, const GameManager* game) {
   std::cout << "glimmerdown ran " << frames << " frames (" << Time::time() << " s of game time)\n"
             << "  active package: " << PackageManager::packages[PackageManager::ACTIVE_PACKAGE] << "\n"
@@ -50,7 +74,10 @@ void PrintSummary(long frames, const GameManager* game) {
             << " description pieces loaded)\n"
             << "  coins:          " << (game ? game->coins : 0) << "\n"
             << "  music / effects: " << GameManager::SOUND_ON << " / " << GameManager::SFX_ON << "\n"
-            << "  language:       " << Localization::selectedLanguage << "\n"
+            << "  game time:      " << FrozenLine() << "\n"
+            << "  language:       " << FlagsValues::EnglishName(Localization::selectedLanguage) << " ("
+            << Localization::selectedLanguage << ", " << FlagsValues::SelectedLanguageToCountryCode(Localization::selectedLanguage)
+            << ")\n"
             << "  first run done: " << GameManager::firstRun << "\n";
 }
 
@@ -215,6 +242,7 @@ int GameApp::PlayFrames(SdlRuntime& runtime, AudioDevice& audio, Scene& scene, G
     audio.Update(delta);
     if (player) player->FrameDone(delta);
     ++frame;
+    frozenFrames.Note(frame);
     if (frame == 1) {
       Log::Info("first frame drawn ",
                 std::chrono::duration<double, std::milli>(Clock::now() - kProgramStart).count(), " ms after start");

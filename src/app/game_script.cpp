@@ -210,6 +210,13 @@ class LineParser {
       return Fail("\"" + std::string(text) + "\" is not an object path like @Canvas/panelMain/playButton");
     }
     path = text.substr(1);
+    // "@*/NAME": the one object called NAME anywhere in the scene.
+    if (path.rfind(GameScript::kAnywherePrefix, 0) == 0) {
+      const std::string_view name = std::string_view(path).substr(GameScript::kAnywherePrefix.size());
+      if (name.empty() || name.find('/') != std::string_view::npos) {
+        return Fail("\"" + std::string(text) + "\" is not @*/NAME with one object name");
+      }
+    }
     return true;
   }
 

@@ -39,7 +39,7 @@ struct ScriptCommand {
   // For TapObject: where in the object's rectangle, as fractions from its top-left corner.
   Vector2 fraction{0.5f, 0.5f};
   int finger = 0;
-  std::string path;   // object path without "@"
+  std::string path;   // object path without "@", or "*/NAME"
   std::string key;    // preference key
   std::string value;  // expected preference value
   bool expectedActive = false;
@@ -52,6 +52,8 @@ struct ScriptCommand {
 class GameScript {
  public:
   static constexpr int kMaxFinger = 31;
+  // A path "*/NAME" names an object by its name alone, wherever it is in the scene.
+  static constexpr std::string_view kAnywherePrefix = "*/";
   // A whole session of every level is a few hundred kilobytes; parsing costs some fifty times the
   // text's size in memory.
   static constexpr std::uintmax_t kMaxFileBytes = 2u << 20;

@@ -116,6 +116,38 @@ bool ScriptPlayer::Fail(const ScriptCommand& command, const std::string& message
   return false;
 }
 
+namespace {
+void CollectNamed(const SceneObject& object, std::string_view name, std::vector<const SceneObject*>& out) {
+  if (object.Name() == name) out.push_back(&object);
+  for (const auto& child : object.Children()) CollectNamed(*child, name, out);
+}
+}  // namespace
+
+const SceneObject* ScriptPlayer::FindObject(const Scene& scene, const std::string& path, std::string& why) {
+  if (path.rfind(GameScript::kAnywherePrefix, 0) != 0) {
+    const SceneObject* object = scene.Find(path);
+    if (!object) why = "no object @" + path;
+    return object;
+  }
+  const std::string_view name = std::string_view(path).substr(GameScript::kAnywherePrefix.size());
+  std::vector<const SceneObject*> named;
+  for (const auto& root : scene.Roots()) CollectNamed(*root, name, named);
+  // A name used once is that object, shown or hidden; a name used more often must have one shown.
+  if (named.size() == 1) return named.front();
+  std::vector<const SceneObject*> shown;
+  for (const SceneObject* object : named) {
+    if (object->ActiveInHierarchy()) shown.push_back(object);
+  }
+  if (shown.size() == 1) return shown.front();
+  if (named.empty()) {
+    why = "no object called " + std::string(name) + " (@" + path + ")";
+  } else {
+    why = std::to_string(named.size()) + " objects are called " + std::string(name) + " and " +
+          std::to_string(shown.size()) + " of them are shown (@" + path + ")";
+  }
+  return nullptr;
+}
+
 bool ScriptPlayer::RunCurrent(Scene& scene, Renderer& renderer) {
   const ScriptCommand& command = script_.Commands()[index_];
   using Kind = ScriptCommand::Kind;
@@ -144,8 +176,9 @@ bool ScriptPlayer::RunCurrent(Scene& scene, Renderer& renderer) {
         if (command.kind == Kind::TapPoint) {
           tapPoint_ = ToEngine(command.point);
         } else {
-          const SceneObject* object = scene.Find(command.path);
-          if (!object) return Fail(command, "tap: no object @" + command.path);
+          std::string missing;
+          const SceneObject* object = FindObject(scene, command.path, missing);
+          if (!object) return Fail(command, "tap: " + missing);
           if (!object->ActiveInHierarchy()) return Fail(command, "tap: @" + command.path + " is hidden");
           std::string why;
           const auto point = ScreenPointOf(*object, command.fraction, why);
@@ -207,8 +240,9 @@ bool ScriptPlayer::RunCurrent(Scene& scene, Renderer& renderer) {
       return false;
 
     case Kind::ExpectActive: {
-      const SceneObject* object = scene.Find(command.path);
-      if (!object) return Fail(command, "expect-active: no object @" + command.path);
+      std::string missing;
+      const SceneObject* object = FindObject(scene, command.path, missing);
+      if (!object) return Fail(command, "expect-active: " + missing);
       const bool active = object->ActiveInHierarchy();
       if (active != command.expectedActive) {
         return Fail(command, "expect-active: @" + command.path + " is " + (active ? "shown" : "hidden") +

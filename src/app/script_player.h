@@ -42,6 +42,10 @@ class ScriptPlayer {
   // canvas's layer. Nullopt, with the reason, when the object is on no canvas or no camera shows it.
   static std::optional<Vector2> ScreenPointOf(const SceneObject& object, Vector2 fraction, std::string& why);
 
+  // The object a script path names: a path from a root, or "*/NAME" for the one object called
+  // NAME anywhere (the one shown among several of that name). Null, with the reason, otherwise.
+  static const SceneObject* FindObject(const Scene& scene, const std::string& path, std::string& why);
+
  private:
   // Runs the current command as far as it goes without a frame; true when it needs a frame.
   bool RunCurrent(Scene& scene, Renderer& renderer);

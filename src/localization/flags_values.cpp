@@ -24,7 +24,21 @@ constexpr std::array<LanguageRow, FlagsValues::kLanguageCount> kLanguages = {{
     {"tr", "mPlus1p"}, {"ua", "mPlus1p"}, {"ur", "notoNastaliqUrdu"}, {"vn", "mPlus1p"},
 }};
 
+// In the order of the rows above.
+constexpr std::array<std::string_view, FlagsValues::kLanguageCount> kEnglishNames = {
+    "English", "English (US)", "Bengali", "Portuguese (Brazil)", "Chinese (simplified)", "Czech", "German",
+    "Danish", "Spanish", "Finnish", "French", "Greek", "Hindi", "Chinese (traditional)", "Indonesian", "Hebrew",
+    "Italian", "Japanese", "Javanese", "Korean", "Spanish (Mexico)", "Malayalam", "Dutch", "Norwegian", "Filipino",
+    "Polish", "Portuguese", "Serbian", "Russian", "Arabic", "Swedish", "Thai", "Turkish", "Ukrainian", "Urdu",
+    "Vietnamese",
+};
+
 }  // namespace
+
+std::string_view FlagsValues::EnglishName(int selected) {
+  if (selected < 0 || selected >= kLanguageCount) return "";
+  return kEnglishNames[static_cast<std::size_t>(selected)];
+}
 
 std::string FlagsValues::SelectedLanguageToCountryCode(int selected) {
   if (selected < 1 || selected > 35) return "uk";

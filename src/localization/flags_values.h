@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/device/device_language.h"
 
@@ -16,6 +17,8 @@ class FlagsValues {
   static std::string SelectedLanguageToCountryCode(int selected);
   // Flag number (selected language + 1); 1 for a device language without an entry.
   static int SystemLanguageToSelectedLanguage(SystemLanguage systemLanguage);
+  // The language's name in English ("Arabic", "English (US)"), for logs and summaries; "" outside 0 to 35.
+  static std::string_view EnglishName(int selected);
   // The font field of a language; "mPlus1p" above 35 or below 0.
   static std::string FontField(int selected);
   static bool IsRightToLeft(int selected) { return selected == 15 || selected == 29 || selected == 34; }

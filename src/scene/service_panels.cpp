@@ -69,7 +69,7 @@ struct RateDialog {
 
 RateDialog BuildRateDialog(SceneObject& canvas, const std::string& name, GameManager& game) {
   RateDialog dialog;
-  dialog.panel = &kit::Panel(canvas, name, false);
+  dialog.panel = &kit::ModalPanel(canvas, name, false);
   Shade(*dialog.panel, 0.5f);
   dialog.box = &kit::Node(*dialog.panel, "box", {0, 30}, {440, 470});
   kit::MakeImage(*dialog.box, "Sprites/UI/panel");
@@ -129,7 +129,7 @@ void BuildRateInvitation(SceneObject& canvas, GameManager& game, Localization& l
 }
 
 void BuildNotificationPanel(SceneObject& canvas, GameManager& game, FirebaseManager& firebase) {
-  SceneObject& panel = kit::Panel(canvas, "panelNotification", false);
+  SceneObject& panel = kit::ModalPanel(canvas, "panelNotification", false);
   Shade(panel, 0.45f);
   SceneObject& box = kit::Node(panel, "box", {0, 20}, {440, 536});
   Image& mask = kit::MakeImage(box, "");
@@ -146,7 +146,7 @@ void BuildNotificationPanel(SceneObject& canvas, GameManager& game, FirebaseMana
 }
 
 void BuildVideoScreen(SceneObject& canvas) {
-  SceneObject& panel = kit::Panel(canvas, "panelRewardedVideo", false);
+  SceneObject& panel = kit::ModalPanel(canvas, "panelRewardedVideo", false);
   Image& black = kit::MakeImage(panel, "black", "", {0, 0}, {3000, 4000});
   black.color = {0, 0, 0, 1};
   black.raycastTarget = true;
@@ -175,7 +175,7 @@ void BuildVideoScreen(SceneObject& canvas) {
 // A screen of the game-services client: a panel with a title icon and a close button.
 SceneObject& ServiceScreen(SceneObject& canvas, const std::string& name, const std::string& icon,
                            GameServicesScreen& screens) {
-  SceneObject& panel = kit::Panel(canvas, name, false);
+  SceneObject& panel = kit::ModalPanel(canvas, name, false);
   Shade(panel, 0.55f);
   panel.AddComponent<ServiceScreenBackKey>().onBack = [&screens] { screens.CloseScreens(); };
   SceneObject& box = kit::Node(panel, "box", {0, 0}, {450, 760});
@@ -188,7 +188,7 @@ SceneObject& ServiceScreen(SceneObject& canvas, const std::string& name, const s
 
 void BuildGameServicesScreens(SceneObject& canvas, GameServicesScreen& screens) {
   // The sign-in question, as a picture: the trophy and the medal, yes or no.
-  SceneObject& signIn = kit::Panel(canvas, "panelSignIn", false);
+  SceneObject& signIn = kit::ModalPanel(canvas, "panelSignIn", false);
   Shade(signIn, 0.5f);
   SceneObject& question = kit::Node(signIn, "dialog", {0, 20}, {420, 300});
   kit::MakeImage(question, "Sprites/UI/dialog");

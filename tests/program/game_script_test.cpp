@@ -77,6 +77,19 @@ TEST(GameScriptTest, AFingerMayGoDownAgainAfterItCameUp) {
   EXPECT_EQ(error, "line 3: finger 0 is not down");
 }
 
+TEST(GameScriptTest, AnAnywherePathNamesOneObject) {
+  std::string error;
+  const auto script = GameScript::Parse("tap @*/okButton 0.2 0.5\nexpect-active @*/panelGame true\n", error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->Commands()[0].path, "*/okButton");
+  EXPECT_EQ(script->Commands()[1].path, "*/panelGame");
+  for (const char* bad : {"tap @*/\n", "tap @*/box/okButton\n", "expect-active @*/ true\n"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(GameScript::Parse(bad, error));
+    EXPECT_NE(error.find("is not @*/NAME with one object name"), std::string::npos) << error;
+  }
+}
+
 TEST(GameScriptTest, PointsAreCheckedAgainstTheScreen) {
   std::string error;
   // Pixels run from 0 to width - 1: the last pixel is on the screen, one further is not.

@@ -278,6 +278,38 @@ TEST_F(ScriptPlayerTest, FailuresNameTheLineAndStopTheScript) {
   EXPECT_EQ(topClicks_, 0) << "nothing runs after a failed command";
 }
 
+// "@*/NAME" names an object without its path: the only object of that name, or the only one
+// shown among several; anything else fails the step.
+TEST_F(ScriptPlayerTest, AnObjectIsNamedAnywhereByItsNameAlone) {
+  SceneObject& canvas = *scene_->Find("Canvas");
+  int twinClicks = 0;
+  kit::MakeButton(*scene_->Find("world"), "twin", "", {-100, 0}, {40, 40}, [&] { ++twinClicks; });
+  kit::MakeButton(canvas, "twin", "", {0, 100}, {40, 40}, nullptr).Object().SetActive(false);
+  kit::MakeButton(canvas, "pair", "", {60, 0}, {20, 20}, nullptr);
+  kit::MakeButton(*scene_->Find("Canvas/bottom"), "pair", "", {0, 0}, {20, 20}, nullptr);
+
+  EXPECT_EQ(Play("tap @*/top\ntap @*/target\nexpect-active @*/hidden false\ntap @*/twin\n"),
+            ScriptPlayer::Step::Finished);
+  EXPECT_EQ(topClicks_, 1);
+  EXPECT_EQ(twinClicks, 1) << "the shown twin";
+  EXPECT_EQ(worldClicks_, 1) << "a world canvas's object is found too";
+
+  struct Case {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {"tap @*/nothing\n", "line 1: tap: no object called nothing"},
+      {"tap @*/pair\n", "line 1: tap: 2 objects are called pair and 2 of them are shown"},
+      {"expect-active @*/pair true\n", "line 1: expect-active: 2 objects are called pair"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::string failure;
+    EXPECT_EQ(Play(c.script, &failure), ScriptPlayer::Step::Failed);
+    EXPECT_NE(failure.find(c.says), std::string::npos) << failure;
+  }
+}
+
 TEST_F(ScriptPlayerTest, QuitEndsTheScriptWhereItStands) {
   EXPECT_EQ(Play("quit\ntap @Canvas/top\n"), ScriptPlayer::Step::Quit);
   EXPECT_EQ(topClicks_, 0);

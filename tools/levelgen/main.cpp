@@ -12,6 +12,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csetjmp>
 #include <cstdint>
@@ -20,7 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -53,20 +56,61 @@ struct LevelPngs {
 
 }  // namespace
 
+// A whole number from `low` to `high`, or nothing.
+std::optional<long> NumberIn(std::string_view text, long low, long high) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+constexpr const char* kUsage =
+    "usage: levelgen --levels DIR --resources DIR --server DIR [--threads N] "
+    "[--package P] [--level L] [--stamp FILE]\n"
+    "  P is a package name (qx_dravens, qx_bexons, qx_corvils, qx_ambrels) or its number 0 to 3,\n"
+    "  L a level from 1 to 200; with either, only --levels is needed\n";
+
 int main(int argc, char** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string flag = argv[i];
-    const char* value = argv[i + 1];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "levelgen: option %s needs a value\n%s", flag.c_str(), kUsage);
+      return 2;
+    }
+    const std::string_view value = argv[i + 1];
+    auto number = [&](long low, long high) {
+      const std::optional<long> parsed = NumberIn(value, low, high);
+      if (!parsed) {
+        std::fprintf(stderr, "levelgen: option %s takes a number from %ld to %ld, not \"%s\"\n%s", flag.c_str(), low,
+                     high, std::string(value).c_str(), kUsage);
+      }
+      return parsed;
+    };
     if (flag == "--levels") options.tree.levels = value;
     else if (flag == "--resources") options.tree.resources = value;
     else if (flag == "--server") options.tree.server = value;
     else if (flag == "--stamp") options.stamp = value;
-    else if (flag == "--threads") options.threads = static_cast<unsigned>(std::stoul(value));
-    else if (flag == "--package") options.package = std::stoi(value);
-    else if (flag == "--level") options.level = std::stoi(value);
-    else {
-      std::fprintf(stderr, "levelgen: unknown option %s\n", flag.c_str());
+    else if (flag == "--threads") {
+      const auto threads = number(0, 256);  // 0: as many as the process may use
+      if (!threads) return 2;
+      options.threads = static_cast<unsigned>(*threads);
+    } else if (flag == "--package") {
+      // A package name (qx_bexons) or its number.
+      for (int p = 0; p < kPackageCount; ++p) {
+        if (value == kPackageNames[p]) options.package = p;
+      }
+      if (options.package < 0) {
+        const auto package = number(0, kPackageCount - 1);
+        if (!package) return 2;
+        options.package = static_cast<int>(*package);
+      }
+    } else if (flag == "--level") {
+      const auto level = number(1, kLevelsPerPackage);
+      if (!level) return 2;
+      options.level = static_cast<int>(*level);
+    } else {
+      std::fprintf(stderr, "levelgen: unknown option %s\n%s", flag.c_str(), kUsage);
       return 2;
     }
   }
@@ -74,9 +118,7 @@ int main(int argc, char** argv) {
   const bool complete = options.package < 0 && options.level < 0;
   if (options.tree.levels.empty() ||
       (complete && (options.tree.resources.empty() || options.tree.server.empty()))) {
-    std::fprintf(stderr,
-                 "usage: levelgen --levels DIR --resources DIR --server DIR [--threads N] "
-                 "[--package P] [--level L] [--stamp FILE]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();

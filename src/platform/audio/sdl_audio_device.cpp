@@ -1,14 +1,49 @@
 #include "platform/audio/sdl_audio_device.h"
 
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/core/log.h"
+
 namespace glimmer {
 
 namespace {
 
 constexpr int kRequestedBufferFrames = 1024;  // about 21 ms at 48 kHz
 
+// ALSA's error handler, as asoundlib.h declares it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+
+void AlsaErrorToDebugLog(const char* file, int line, const char* function, int error, const char* format, ...) {
+  char message[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(message, sizeof message, format, arguments);
+  va_end(arguments);
+  Log::Debug("ALSA ", file ? file : "?", ":", line, " (", function ? function : "?", ") ", message, " [", error, "]");
+}
+
+// Without a sound card ALSA prints a screenful of errors to stderr while SDL looks for one; the
+// game says what came of it in one line, so ALSA's own lines go to the debug log. SDL loads the
+// library at run time: this opens the same library and changes its handler, or does nothing
+// where there is no ALSA.
+void RouteAlsaErrorsToTheLog() {
+  static const bool routed = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return false;  // kept open for the whole run, as SDL keeps it
+    using SetHandler = int (*)(AlsaErrorHandler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    return set && set(&AlsaErrorToDebugLog) == 0;
+  }();
+  (void)routed;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::string* error, bool start) {
+  RouteAlsaErrorsToTheLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
