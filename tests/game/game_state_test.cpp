@@ -131,6 +131,21 @@ TEST_F(GameStateTest, StartOverKeepsCoinsSwitchesAndLanguageOnly) {
   EXPECT_FALSE(game().welcomeScreen->ActiveSelf());
 }
 
+TEST_F(GameStateTest, StartOverKeepsTheEffectsSwitchedOff) {
+  StartGame();
+  game().welcomeScreen->SetActive(false);
+  GameManager::SOUND_ON = 1;
+  GameManager::SFX_ON = 0;
+  game().SaveSettings();
+  game().YesConfirm();
+  EXPECT_EQ(GameManager::SFX_ON, 0);
+  EXPECT_EQ(store().GetInt("SFXState"), 0);
+  EXPECT_EQ(store().GetInt("SoundState"), 1);
+  EXPECT_FALSE(game().sfxAudio->Object().ActiveSelf()) << "no effect plays after the start-over";
+  RestartGame();
+  EXPECT_EQ(GameManager::SFX_ON, 0);
+}
+
 TEST_F(GameStateTest, ProgressSurvivesARestart) {
   StartGame();
   GameManager::currentLevel = 2;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "app/script_player.h"
 #include "game/game_manager.h"
+#include "platform/anim/particle_system.h"
 #include "game/pinch_zoom.h"
 #include "game/stored_counters.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_source.h"
+#include "platform/device/device_profile.h"
 #include "platform/device/screen.h"
+#include "platform/graphics/picture.h"
+#include "platform/ui/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture_element.h"
 #include "platform/ui/text_label.h"
@@ -93,9 +98,17 @@ TEST_F(GameplayTest, FindingAllFiveStoresTheMaskAndOpensTheCompletionPanelAfterT
   for (int k : {1, 2, 4, 5}) game().DiffFound(k);
   EXPECT_EQ(StoredMask(1), 31);
   EXPECT_EQ(game().currentLevelText->text, "5/5");
+  // Frames run with the fifth sparkle still alive: the per-frame check keeps the panel closed.
+  Frames(5);
+  ASSERT_TRUE(game().psDiff && game().psDiff->IsAlive(true));
   EXPECT_FALSE(game().panelHint->ActiveSelf()) << "the panel waits for the sparkle";
-  Frames(120);
+  int framesToOpen = 5;
+  while (!game().panelHint->ActiveSelf() && framesToOpen < 240) {
+    Frames(1);
+    ++framesToOpen;
+  }
   EXPECT_TRUE(game().panelHint->ActiveSelf());
+  EXPECT_FALSE(game().psDiff->IsAlive(true)) << "it opened once the sparkle had died away";
   EXPECT_FALSE(game().ready);
   EXPECT_EQ(store().GetInt("qx_dravens1NEW"), 1);
   EXPECT_EQ(store().GetInt("qx_dravensS"), 1);
@@ -211,6 +224,130 @@ TEST_F(GameplayTest, TheAwardPopupClosesItselfAfterThreeSeconds) {
     Frames(20);
     EXPECT_FALSE(game().achiAward->ActiveSelf());
   }
+}
+
+// Every band's first and last count: its key, its coins and the pop-up's text, paid once.
+TEST_F(GameplayTest, EachAwardTierPaysItsOwnCoinsOnce) {
+  struct Band {
+    int tier, from, last, coins;
+  };
+  const Band bands[] = {{1, 10, 29, 10},      {2, 30, 69, 20},       {3, 70, 139, 40},     {4, 140, 239, 70},
+                        {5, 240, 439, 100},   {6, 440, 839, 200},    {7, 840, 1439, 400},  {8, 1440, 2239, 600},
+                        {9, 2240, 3239, 800}, {10, 3240, 4000, 1000}};
+  StartLevel();
+  for (const Band& band : bands) {
+    for (const int count : {band.from, band.last}) {
+      SCOPED_TRACE(count);
+      for (int t = 1; t <= 10; ++t) store().DeleteKey("AWARD" + std::to_string(t));
+      game().coins = 5;
+      game().SetAchievementType(count);
+      EXPECT_EQ(game().coins, 5 + band.coins);
+      EXPECT_EQ(game().achiAwardText->text, "+" + std::to_string(band.coins));
+      EXPECT_EQ(store().GetInt("AWARD" + std::to_string(band.tier)), 1);
+      EXPECT_EQ(store().GetInt("ACHI"), band.tier);
+      game().SetAchievementType(count);
+      EXPECT_EQ(game().coins, 5 + band.coins) << "paid once";
+    }
+  }
+  game().coins = 5;
+  game().SetAchievementType(9);
+  EXPECT_EQ(game().coins, 5) << "below ten, nothing";
+  EXPECT_EQ(store().GetInt("ACHI"), 0);
+}
+
+// The last unsolved level of a package opens the book instead of the completion panel, once.
+TEST_F(GameplayTest, SolvingTheWholePackageOpensTheBookAndMarksItSolved) {
+  StartLevel();
+  for (int i = 1; i < GameManager::LEVELS_COUNT; ++i) store().SetInt("qx_dravens" + std::to_string(i), 31);
+  store().Save();
+  for (int k = 1; k <= 5; ++k) game().DiffFound(k);
+  Frames(120);
+  EXPECT_EQ(store().GetInt("Packageqx_dravensSolved"), 1);
+  EXPECT_TRUE(game().panelSettings->ActiveSelf()) << "the book";
+  EXPECT_FALSE(game().panelGame->ActiveSelf());
+  EXPECT_FALSE(game().panelHint->ActiveInHierarchy());
+  // Once solved, a complete level shows its completion panel again.
+  game().panelSettings->SetActive(false);
+  game().NextLevel();
+  EXPECT_TRUE(game().panelHint->ActiveSelf());
+  EXPECT_TRUE(game().panelGame->ActiveSelf());
+}
+
+// The upper-markers switch hides and shows the markers on the original picture only; every level
+// starts with it on.
+TEST_F(GameplayTest, TheUpperMarkersSwitchHidesOnlyTheOriginalPicturesMarkers) {
+  StartLevel();
+  game().DiffFound(2);
+  Frames(60);
+  game().NextLevel();  // the level again: difference 2 is marked on both pictures
+  Image* upper = game().circleUpper[1]->GetComponentInChildren<Image>();
+  ASSERT_NE(upper, nullptr);
+  ASSERT_TRUE(game().circleUpper[1]->ActiveInHierarchy());
+  EXPECT_EQ(upper->color.a, 1.0f);
+  game().OnOffUpCircles();
+  EXPECT_EQ(game().upCirclesOnOff, 0);
+  EXPECT_EQ(upper->color.a, 0.0f);
+  EXPECT_FALSE(upper->sprite);
+  EXPECT_TRUE(game().circle[1]->ActiveInHierarchy()) << "the changed picture keeps its marker";
+  game().OnOffUpCircles();
+  EXPECT_EQ(game().upCirclesOnOff, 1);
+  EXPECT_EQ(upper->color.a, 1.0f);
+  game().OnOffUpCircles();
+  game().NextLevel();
+  EXPECT_EQ(game().upCirclesOnOff, 1) << "a level starts with the markers on";
+  EXPECT_EQ(upper->color.a, 1.0f);
+}
+
+// Level 3's picture is made here with every row's colour telling the row (bottom-up) of the
+// 496 x 912 level picture it came from, so a block cut from other rows shows.
+TEST_F(GameplayTest, ThePicturesComeFromTheirOwnRowsOfTheDoublePicture) {
+  Picture coded(496, 912, PixelFormat::RGB24);
+  for (int y = 0; y < 912; ++y) {
+    for (int x = 0; x < 496; ++x) coded.SetPixel(x, y, {static_cast<std::uint8_t>(y & 255), static_cast<std::uint8_t>(y >> 8), 7, 255});
+  }
+  ASSERT_TRUE(coded.SavePngFile(dataDir() / "resources" / "3.png"));
+  StartLevel(3);
+  ASSERT_TRUE(game().imageOriginal->texture && game().imageDifference->texture);
+  const Picture& original = *game().imageOriginal->texture;
+  const Picture& changed = *game().imageDifference->texture;
+  const auto rowOf = [](Color32 c) { return c.r + 256 * c.g; };
+  // Row t from the top of the 480 x 800 double picture is row 112 + 799 - t of the level picture.
+  const auto levelRow = [](int doubleRowFromTop) { return 112 + 799 - doubleRowFromTop; };
+  // The original picture is rows 25 to 374 of the double picture.
+  for (int r : {0, 120, 349}) EXPECT_EQ(rowOf(original.GetPixel(240, 349 - r)), levelRow(25 + r)) << r;
+  // The changed picture is the original with each difference's rectangle taken 350 rows lower;
+  // the fixture's difference k is (10 + 90k, 40 + 60k, 40, 30), counted from the double picture's top.
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const int x = 10 + 90 * k + 20;
+    const int rowFromTop = 40 + 60 * k + 15;
+    EXPECT_EQ(rowOf(changed.GetPixel(x, 349 - (rowFromTop - 25))), levelRow(rowFromTop + 350));
+    EXPECT_EQ(rowOf(original.GetPixel(x, 349 - (rowFromTop - 25))), levelRow(rowFromTop));
+    // Beside the rectangles the changed picture is the original.
+    EXPECT_EQ(rowOf(changed.GetPixel(475, 349 - (rowFromTop - 25))), levelRow(rowFromTop));
+  }
+}
+
+// Each tap target lies where its difference is drawn, on screens whose safe area starts above the
+// bottom edge too.
+TEST_F(GameplayTest, TapTargetsCoverTheirDifferencesOnEveryScreen) {
+  for (const char* device : {"phone", "notch", "tablet"}) {
+    SCOPED_TRACE(device);
+    Screen::Apply(*DeviceProfile::Find(device));
+    StartLevel();
+    const Rect band = game().diffCamera->PixelRect();
+    for (int k = 0; k < 5; ++k) {
+      std::string why;
+      const auto target = ScriptPlayer::ScreenPointOf(*game().diffButton[k], {0.5f, 0.5f}, why);
+      ASSERT_TRUE(target) << why;
+      const float centreX = 10 + 90 * k + 20;
+      const float rowFromTop = 40 + 60 * k + 15 - 25;
+      const Vector2 drawn{band.x + band.width * centreX / 480.0f, band.y + band.height * (350 - rowFromTop) / 350.0f};
+      EXPECT_NEAR(target->x, drawn.x, 2.0f) << k;
+      EXPECT_NEAR(target->y, drawn.y, 2.0f) << k;
+    }
+  }
+  Screen::Reset();
 }
 
 TEST_F(GameplayTest, CompletedLevelsOfOtherPackagesCount) {

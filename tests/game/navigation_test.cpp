@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/dismiss_dialog.h"
 #include "game/game_manager.h"
 #include "game_fixture.h"
 #include "platform/core/time.h"
@@ -158,6 +159,53 @@ TEST_F(NavigationTest, TheCompletionPanelLeavesWithTheLevelScreen) {
   game().panelHint->SetActive(true);
   game().BackFromGameScreen();
   EXPECT_FALSE(game().panelHint->ActiveInHierarchy());
+}
+
+// A link is compared as a whole with the four addresses; it acts at the end of its frame.
+TEST_F(NavigationTest, DeepLinksOpenTheirPanelAndNothingElse) {
+  struct Case {
+    std::string path;
+    SceneObject* GameManager::*shown;
+  };
+  const std::vector<Case> cases = {{"/playgame", &GameManager::loadMask},
+                                   {"/book", &GameManager::panelSettings},
+                                   {"/rate", &GameManager::panelRateBoxStart},
+                                   {"/shop", &GameManager::panelShop}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    StartReturningGame();
+    const std::string base = game().deepLinkBaseAddress;
+    for (const std::string& near : {base + c.path + "/", base + c.path + "x", c.path, base + "/SHOP"}) {
+      game().OnDynamicLink(near);
+      scene().Tick(1.0 / 60);
+    }
+    EXPECT_TRUE(game().panelMain->ActiveSelf()) << "links that are not the game's change nothing";
+    EXPECT_FALSE((game().*c.shown)->ActiveSelf());
+    game().OnDynamicLink(base + c.path);
+    EXPECT_FALSE((game().*c.shown)->ActiveSelf()) << "not before the end of the frame";
+    scene().Tick(1.0 / 60);
+    EXPECT_TRUE((game().*c.shown)->ActiveSelf());
+  }
+}
+
+// Rule 7: the rate prompt closes first, whichever panel's dialog answers, and nothing else moves.
+TEST_F(NavigationTest, TheBackKeyClosesTheRatePromptAndOnlyIt) {
+  StartReturningGame();
+  for (SceneObject* panel : {game().panelMain, game().panelGame}) {
+    SCOPED_TRACE(panel->Name());
+    game().panelMain->SetActive(panel == game().panelMain);
+    game().panelGame->SetActive(panel == game().panelGame);
+    game().panelRateBox->SetActive(true);
+    EXPECT_TRUE(panel->GetComponent<DismissDialog>()->HandleBackKey());
+    EXPECT_FALSE(game().panelRateBox->ActiveSelf());
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_FALSE(game().panelConfirmQuit->ActiveSelf());
+  }
+  // And through the key itself.
+  game().panelRateBox->SetActive(true);
+  PressBack();
+  EXPECT_FALSE(game().panelRateBox->ActiveSelf());
+  EXPECT_TRUE(game().panelGame->ActiveSelf());
 }
 
 }  // namespace
