@@ -465,5 +465,57 @@ INSTANTIATE_TEST_SUITE_P(WideScreens, PicturePlacementTest,
                                            DeviceProfile{"custom", 720, 1280, {0, 0, 720, 1280}}),
                          [](const ::testing::TestParamInfo<DeviceProfile>& info) { return info.param.name; });
 
+// Two fingers spreading zoom both pictures in, one finger pans them together (and costs no star),
+// two fingers closing zoom them out to where they were.
+TEST_F(ScriptedPlayerTest, APinchZoomsBothPicturesAndAPanMovesThemTogether) {
+  Tap(scene_->Find("Canvas/welcomeScreen/box/okButton"));
+  Tap(scene_->Find("Canvas/panelMain/playButton"));
+  WaitForLoad();
+  PinchZoom* zoom = game().GetPinchZoom();
+  ASSERT_NE(zoom, nullptr);
+  const Vector3 orgStart = zoom->originalPosition->Transform().localPosition;
+  const Vector3 diffStart = zoom->differencePosition->Transform().localPosition;
+  const Vector2 centre = game().diffCamera->PixelRect().Center();
+  const auto twoFingers = [&](float from, float to) {
+    Input::InjectTouch(0, TouchPhase::Began, centre - Vector2{from, 0});
+    Input::InjectTouch(1, TouchPhase::Began, centre + Vector2{from, 0});
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+      const float apart = from + (to - from) * i / 4.0f;
+      Input::InjectTouch(0, TouchPhase::Moved, centre - Vector2{apart, 0});
+      Input::InjectTouch(1, TouchPhase::Moved, centre + Vector2{apart, 0});
+      Frames(1);
+    }
+    Input::InjectTouch(0, TouchPhase::Ended, centre - Vector2{to, 0});
+    Input::InjectTouch(1, TouchPhase::Ended, centre + Vector2{to, 0});
+    Frames(3);
+  };
+  twoFingers(40, 240);
+  EXPECT_TRUE(zoom->zoomedIn);
+  EXPECT_FLOAT_EQ(zoom->originalRectTransform->localScale.x, 1.5f);
+  EXPECT_FLOAT_EQ(zoom->differenceRectTransform->localScale.x, 1.5f);
+
+  Input::InjectTouch(0, TouchPhase::Began, centre);
+  Frames(1);
+  for (int i = 1; i <= 5; ++i) {
+    Input::InjectTouch(0, TouchPhase::Moved, centre + Vector2{-6.0f * i, 5.0f * i});
+    Frames(1);
+  }
+  Input::InjectTouch(0, TouchPhase::Ended, centre + Vector2{-30, 25});
+  Frames(2);
+  const Vector3 orgMoved = zoom->originalPosition->Transform().localPosition - orgStart;
+  const Vector3 diffMoved = zoom->differencePosition->Transform().localPosition - diffStart;
+  EXPECT_LT(diffMoved.x, -20.0f);
+  EXPECT_GT(diffMoved.y, 15.0f);
+  EXPECT_EQ(orgMoved, diffMoved) << "the two pictures move as one";
+  EXPECT_EQ(store().GetInt("ErrorCountqx_dravens1"), 0) << "a pan is no wrong tap";
+
+  twoFingers(240, 40);
+  EXPECT_FALSE(zoom->zoomedIn);
+  EXPECT_FLOAT_EQ(zoom->differenceRectTransform->localScale.x, 1.0f);
+  EXPECT_EQ(zoom->differencePosition->Transform().localPosition, diffStart);
+  EXPECT_EQ(zoom->originalPosition->Transform().localPosition, orgStart);
+}
+
 }  // namespace
 }  // namespace glimmer
