@@ -134,10 +134,10 @@ void BuildNotificationPanel(SceneObject& canvas, GameManager& game, FirebaseMana
   SceneObject& box = kit::Node(panel, "box", {0, 20}, {440, 536});
   Image& mask = kit::MakeImage(box, "");
   box.AddComponent<NotificationUnloader>().imageMask = &mask;
-  kit::MakeImage(box, "bell", "Sprites/UI/Buttons/notification", {0, 200}, {80, 80});
-  firebase.title = &kit::MakeLabel(box, "title", "", {0, 125}, {380, 60}, 32, kInk);
-  firebase.message = &kit::MakeLabel(box, "message", "", {0, -10}, {370, 200}, 24, kInk);
-  kit::MakeIconButton(box, "actionButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/next", {0, -170},
+  // The panel's picture brings its banner and bell; the texts go below them.
+  firebase.title = &kit::MakeLabel(box, "title", "", {0, 70}, {380, 56}, 32, kInk);
+  firebase.message = &kit::MakeLabel(box, "message", "", {0, -50}, {370, 170}, 24, kInk);
+  kit::MakeIconButton(box, "actionButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/next", {0, -185},
                       {200, 72}, [&firebase] { firebase.CallForAction(); });
   kit::MakeButton(box, "closeButton", "Sprites/UI/Buttons/close", {190, 240}, {64, 64},
                   [&firebase] { firebase.CloseNotification(); });
@@ -226,12 +226,14 @@ void BuildGameServicesScreens(SceneObject& canvas, GameServicesScreen& screens) 
 
 void BuildMenuButtons(GameManager& game, ShareAndRate& share) {
   if (!game.panelMain) return;
-  SceneObject& row = kit::Node(*game.panelMain, "serviceButtons", {0, -400}, {300, 80});
-  kit::MakeButton(row, "leaderboardButton", "Sprites/UI/Buttons/leaderboard", {-100, 0}, {70, 70},
+  // Along the bottom edge, right of the lantern and below the captions of the menu's row, which
+  // leaves a tablet's wide screen only a narrow band.
+  SceneObject& row = kit::Anchored(*game.panelMain, "serviceButtons", {0.5f, 0}, {120, 26}, {190, 48});
+  kit::MakeButton(row, "leaderboardButton", "Sprites/UI/Buttons/leaderboard", {-62, 0}, {46, 46},
                   [&game] { game.Stats(); });
-  kit::MakeButton(row, "achievementsButton", "Sprites/UI/Buttons/achievements", {0, 0}, {70, 70},
+  kit::MakeButton(row, "achievementsButton", "Sprites/UI/Buttons/achievements", {0, 0}, {46, 46},
                   [&game] { game.Achievements(); });
-  kit::MakeButton(row, "shareButton", "Sprites/UI/Buttons/share", {100, 0}, {70, 70},
+  kit::MakeButton(row, "shareButton", "Sprites/UI/Buttons/share", {62, 0}, {46, 46},
                   [&share] { share.OnTextSharingClick(); });
   if (SceneObject* infoButtons = game.infoButtons) {
     kit::MakeButton(*infoButtons, "gamesButton", "Sprites/UI/Buttons/next", {200, 0}, {64, 64},
