@@ -143,6 +143,8 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
   kept.stars = {&kit::MakeImage(stars, "star1", "", {-62, -6}, {70, 70}),
                 &kit::MakeImage(stars, "star2", "", {0, 26}, {88, 88}),
                 &kit::MakeImage(stars, "star3", "", {62, -6}, {70, 70})};
+  // The panel takes every tap, so the way home is on the papyrus too, beside the next level.
+  kit::MakeButton(papyrus, "homeButton", "Sprites/UI/Buttons/home", {-160, -120}, {64, 64}, [&game] { game.ShowMenu(); });
   kit::MakeIconButton(papyrus, "nextLevel", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/next", {0, -120},
                       {220, 84}, [&game] { game.Next(); });
 

@@ -143,6 +143,10 @@ TEST_F(NavigationTest, TheCompletionPanelLeavesWithTheLevelScreen) {
   StartReturningGame();
   game().NextLevel();
   game().panelHint->SetActive(true);
+  // The panel takes every tap, so its own home button is the way home.
+  EXPECT_EQ(ButtonAt(CentreOf("Canvas/panelGame/panelHint/papyrus/homeButton")),
+            ButtonOf("Canvas/panelGame/panelHint/papyrus/homeButton"));
+  EXPECT_EQ(ButtonAt(CentreOf("Canvas/panelGame/topBar/smallMenuButton")), nullptr);
   // Home: the main menu is drawn over the level screen and everything on it.
   game().ShowMenu();
   const std::optional<RaycastHit> hit = EventSystem(scene()).Raycast(CentreOf("Canvas/panelGame/panelHint/papyrus"));
