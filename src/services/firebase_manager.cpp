@@ -27,6 +27,7 @@ void FirebaseManager::OnCreate() {
   AnalyticsClient* client = AnalyticsClient::Installed();
   // 2.
   if (client) dependencyStatus = client->CheckDependencies();
+  fixedStatus_->store(dependencyStatus.load());
   if (dependencyStatus == DependencyStatus::Available) {
     // 3.
     if (MessagingClient* messaging = MessagingClient::Installed()) {
@@ -38,9 +39,11 @@ void FirebaseManager::OnCreate() {
   } else if (client) {
     // 4. The continuation may run on the client's thread: it touches only the status and the
     // client's own settings.
-    client->FixDependencies([this, client] {
-      dependencyStatus = client->CheckDependencies();
-      if (dependencyStatus == DependencyStatus::Available) {
+    // The status lives as long as the longest of the manager and the continuation.
+    std::shared_ptr<std::atomic<DependencyStatus>> status = fixedStatus_;
+    client->FixDependencies([status, client] {
+      status->store(client->CheckDependencies());
+      if (status->load() == DependencyStatus::Available) {
         client->SetCollectionEnabled(true);
         client->SetUserProperty(AnalyticsClient::kUserPropertySignUpMethod, "Google");
       } else {

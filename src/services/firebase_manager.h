@@ -20,8 +20,9 @@ class FirebaseManager : public Component {
  public:
   using DependencyStatus = AnalyticsClient::DependencyStatus;
 
-  // Written by the dependency fix's continuation, which may run on another thread.
   std::atomic<DependencyStatus> dependencyStatus{DependencyStatus::UnavailableOther};
+  // The status after the dependency fix, once it has ended.
+  DependencyStatus FixedDependencyStatus() const { return fixedStatus_->load(); }
   GameManager* gManager = nullptr;
   TextLabel* title = nullptr;
   TextLabel* message = nullptr;
@@ -49,6 +50,10 @@ class FirebaseManager : public Component {
   void OnDestroy() override;
 
  private:
+  // Written by the dependency fix's continuation, which may run on another thread after this
+  // manager is gone; shared so that it never writes into a destroyed manager.
+  std::shared_ptr<std::atomic<DependencyStatus>> fixedStatus_ =
+      std::make_shared<std::atomic<DependencyStatus>>(DependencyStatus::UnavailableOther);
   std::unique_ptr<DynamicLinkSubscription> tokenSubscription_;
   std::unique_ptr<DynamicLinkSubscription> messageSubscription_;
 };

@@ -184,3 +184,43 @@ TEST_F(MessageStreamTest, AMessageSentWhileTheMenuIsOpenShowsOnTheNextReturnToIt
 
 }  // namespace
 }  // namespace glimmer
+
+namespace glimmer {
+namespace {
+
+// A client that can be used only after its fix: collection is switched on then, but no message
+// reaches the game in that run.
+class FixedLaterAnalytics : public testing::RecordingAnalytics {
+ public:
+  DependencyStatus CheckDependencies() override {
+    return checks++ == 0 ? DependencyStatus::UnavailableMissing : DependencyStatus::Available;
+  }
+  int checks = 0;
+};
+
+class DependencyFixTest : public GameFixture {
+ protected:
+  void TearDown() override {
+    GameFixture::TearDown();
+    MessagingClient::Install(nullptr);
+    AnalyticsClient::Install(nullptr);
+  }
+};
+
+TEST_F(DependencyFixTest, AFixedClientCollectsButTakesNoMessagesThisRun) {
+  auto analytics = std::make_unique<FixedLaterAnalytics>();
+  FixedLaterAnalytics* client = analytics.get();
+  AnalyticsClient::Install(std::move(analytics));
+  MessagingClient::Install(std::make_unique<MessagingClient>());
+  StartGame();
+  FirebaseManager* firebase = game().GetFirebase();
+  ASSERT_NE(firebase, nullptr) << "registered at once, without waiting for the fix";
+  EXPECT_EQ(firebase->FixedDependencyStatus(), AnalyticsClient::DependencyStatus::Available);
+  EXPECT_TRUE(client->collecting);
+  EXPECT_EQ(client->properties, std::vector<std::string>{"sign_up_method=Google"});
+  MessagingClient::Installed()->DeliverMessage(PushMessage{false, PushMessage::Notification{"T", "B"}, {}});
+  EXPECT_FALSE(firebase->NOTIFICATION_READY);
+}
+
+}  // namespace
+}  // namespace glimmer
