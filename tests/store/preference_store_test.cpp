@@ -489,7 +489,7 @@ TEST(PreferenceStoreTest, ANewerStoreIsReadButNeverWritten) {
     }
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("newer version"), std::string::npos) << log;
-    EXPECT_EQ(log.find("cannot save"), log.rfind("cannot save")) << "said more than once:\n" << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one line, not one per save:\n" << log;
     EXPECT_TRUE(ReadBytes(directory.File()) == bytes) << "the newer store was written";
   }
 }

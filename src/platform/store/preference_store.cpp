@@ -161,6 +161,7 @@ void PreferenceStore::OpenFile() {
     // Read what it holds (TryOpen did), never write: saving would fail or undo the newer version.
     CloseDatabase();
     read_only_ = true;
+    told_cannot_save_ = true;  // the line below says it; saves then fail without a word each
     Log::Warning("PreferenceStore: ", path_.string(), " was written by a newer version of the game (", reason,
                  "); playing from its ", values_.size(), " preferences without saving, the file stays as it is");
     return;
@@ -186,6 +187,7 @@ void PreferenceStore::OpenFile() {
     CloseDatabase();
     values_.clear();
     if (!moved_aside_to_) ReadWithoutWriting();
+    told_cannot_save_ = true;  // the line below says it; saves then fail without a word each
     Log::Error("PreferenceStore: cannot open ", path_.string(), " for saving (", reason, "); the file is kept and ",
                "tried again at the next start, this run plays on from ", values_.size(),
                " preferences without saving");
