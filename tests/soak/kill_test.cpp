@@ -35,6 +35,7 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
   {
     auto store = PreferenceStore::Open(data);  // a returning player: no welcome message
     store->SetInt("FirstRun", 1);
+    AskedToRateAlready(*store);
     ASSERT_TRUE(store->Save());
   }
   const auto levels = ReadLevels(fs::path(GLIMMER_RESOURCE_DIR) / "qx_dravens_cordinates.txt");

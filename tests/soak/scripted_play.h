@@ -202,6 +202,14 @@ inline pid_t StartGame(const std::string& game, const std::vector<std::string>& 
   return failed ? -1 : pid;
 }
 
+// A returning player who has been asked to rate the game at every count already: the prompt
+// would otherwise cover the level now and then, where a script cannot know when.
+template <typename Store>
+void AskedToRateAlready(Store& store) {
+  store.SetInt("RateBoxCON10", 1);
+  for (int solved = 30; solved <= 800; solved += 30) store.SetInt("RateBoxCON" + std::to_string(solved), 1);
+}
+
 inline std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

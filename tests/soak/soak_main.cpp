@@ -66,6 +66,7 @@ Data FreshData(const std::string& name, int package) {
   WriteText(data.dir / "settings.json", SmallScreenSettings());
   auto store = PreferenceStore::Open(data.dir);
   store->SetInt("FirstRun", 1);
+  AskedToRateAlready(*store);
   store->SetInt("ACTIVE_PACKAGE", package);
   store->Save();
   return data;
