@@ -10,6 +10,9 @@
 #include "app/app_settings.h"
 #include "app/service_clients.h"
 #include "game/game_fixture.h"
+#include "services/ad_mob_manager.h"
+#include "services/game_services_manager.h"
+#include "services/share_and_rate.h"
 
 namespace glimmer {
 namespace {
@@ -77,6 +80,33 @@ TEST_F(SecondStartTest, ALinkThatIsNotTheGamesIsHandedOverAndIgnored) {
   for (int i = 0; i < 60; ++i) scene().Tick(1.0 / 60);
   EXPECT_TRUE(game().panelMain->ActiveSelf());
   EXPECT_FALSE(game().panelGame->ActiveSelf());
+}
+
+// Every setting of the services reaches the controller that uses it.
+class ServiceSettingsTest : public GameFixture {};
+
+TEST_F(ServiceSettingsTest, EachServiceSettingReachesItsController) {
+  std::string error;
+  const auto settings = AppSettings::FromJson(R"({
+      "adUnitId": "other-video", "leaderboardId": "board", "storeWebAddress": "https://store.example/store/apps/details?id=",
+      "moreGamesAddress": "https://more.example/", "deepLinkBaseAddress": "https://links.example",
+      "achievementIds": ["a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10"]})",
+                                              dataDir(), error);
+  ASSERT_TRUE(settings) << error;
+  ServiceClients services(*settings, dataDir() / "data");
+  testing::ResetGameStatics();
+  Scene scene;
+  const GameSceneControllers controllers = BuildGameScene(scene);
+  services.Configure(controllers);
+  scene.Start();
+  scene.Tick(1.0 / 60);
+  EXPECT_EQ(controllers.adMobManager->videoAdUnitId, "other-video");
+  EXPECT_EQ(controllers.gameServicesManager->leaderboardId, "board");
+  EXPECT_EQ(controllers.gameServicesManager->AchievementId(4), "a4");
+  EXPECT_EQ(controllers.shareAndRate->body, "https://store.example/store/apps/details?id=com.vantorel.glimmerdown");
+  EXPECT_EQ(controllers.shareAndRate->StoreAddress(), controllers.shareAndRate->body);
+  EXPECT_EQ(controllers.gameManager->moreGamesAddress, "https://more.example/");
+  EXPECT_EQ(controllers.gameManager->deepLinkBaseAddress, "https://links.example");
 }
 
 }  // namespace
