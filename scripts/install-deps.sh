@@ -19,6 +19,8 @@ PACKAGES=(
   # download tests and the download benchmark: a plain static file server and the curl command
   python3
   curl
+  # Thai line breaks at dictionary word boundaries
+  libthai-dev
 )
 # make fuzz: the libFuzzer targets are built with clang and its runtime (only when asked for)
 if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi

@@ -1,8 +1,11 @@
-// The main menu, the flags panel and the dialogs drawn headless in every language: every label
-// on screen must have a glyph for each character and fit its box.
+// The main menu, the flags panel, the dialogs and the welcome message drawn headless in every
+// language on every device: every label on screen must have a glyph for each character, fit its
+// box with room to spare around its ink, and keep clear of every other label.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 
 #include "localization/flags_values.h"
@@ -25,11 +28,23 @@ class RecordingRasterizer : public LabelRasterizer {
     std::string text;
     bool missingGlyphs = false;
     bool overflow = false;
+    int pixelSize = 0;
+    Rect ink;          // in the label's box, pixels from its lower-left corner
+    Rect inkOnCanvas;  // the same on the canvas, in canvas units (empty without ink)
+    int pictureWidth = 0;  // the box, in pixels
+    int pictureHeight = 0;
   };
 
   LabelPicture Rasterize(const TextLabel& label, float pixelsPerUnit) override {
     auto rendered = TextRenderer::Instance().Render(TextLabelRasterizer::RequestFor(label, pixelsPerUnit));
-    drawn[&label] = {label.text, rendered->HasMissingGlyphs(), rendered->Overflowed()};
+    Drawn& d = drawn[&label];
+    d = {label.text, rendered->HasMissingGlyphs(), rendered->Overflowed(), rendered->pixelSize, rendered->ink,
+         {}, rendered->boxWidth, rendered->boxHeight};
+    if (rendered->ink.width > 0 && pixelsPerUnit > 0) {
+      const Rect box = label.Object().Transform().WorldRect();
+      d.inkOnCanvas = {box.x + rendered->ink.x / pixelsPerUnit, box.y + rendered->ink.y / pixelsPerUnit,
+                       rendered->ink.width / pixelsPerUnit, rendered->ink.height / pixelsPerUnit};
+    }
     return inner_.Rasterize(label, pixelsPerUnit);
   }
 
@@ -72,6 +87,30 @@ class LanguageScreensTest : public LocalizationFixture, public ::testing::WithPa
       SCOPED_TRACE(language + " " + screen + " " + label->Object().Path() + " \"" + drawn.text + "\"");
       EXPECT_FALSE(drawn.missingGlyphs);
       EXPECT_FALSE(drawn.overflow);
+      // Room to breathe: the ink keeps a tenth of the font size (at least 2 pixels) from every
+      // edge of its box, so no caption touches the rim of what frames it.
+      if (drawn.ink.width <= 0) continue;
+      const float room = std::max(2.0f, drawn.pixelSize / 10.0f);
+      EXPECT_GE(drawn.ink.x, room) << "left";
+      EXPECT_GE(drawn.ink.y, room) << "bottom";
+      EXPECT_LE(drawn.ink.x + drawn.ink.width, drawn.pictureWidth - room) << "right";
+      EXPECT_LE(drawn.ink.y + drawn.ink.height, drawn.pictureHeight - room) << "top";
+    }
+    // No two labels run into each other (labels laid exactly over one another are one caption
+    // drawn in two ways).
+    for (auto a = recorder_->drawn.begin(); a != recorder_->drawn.end(); ++a) {
+      for (auto b = std::next(a); b != recorder_->drawn.end(); ++b) {
+        const Rect& p = a->second.inkOnCanvas;
+        const Rect& q = b->second.inkOnCanvas;
+        if (p.width <= 0 || q.width <= 0) continue;
+        const Rect boxA = a->first->Object().Transform().WorldRect(), boxB = b->first->Object().Transform().WorldRect();
+        if (boxA.x == boxB.x && boxA.y == boxB.y && boxA.width == boxB.width && boxA.height == boxB.height) continue;
+        const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y ||
+                           q.y + q.height <= p.y;
+        EXPECT_TRUE(apart) << language << " " << screen << ": " << a->first->Object().Path() << " \""
+                           << a->second.text << "\" runs into " << b->first->Object().Path() << " \""
+                           << b->second.text << "\"";
+      }
     }
     for (TextLabel* label : localization().RegisteredLabels()) {
       if (!label->Object().ActiveInHierarchy() || label->text.empty()) continue;
@@ -108,10 +147,24 @@ TEST_P(LanguageScreensTest, EveryLanguageDrawsItsMenusWithoutMissingGlyphsOrOver
     CheckScreen(code, "thumbs");
     game().BackFromMenuThumbs();
     game().BackFromGameScreen();
+    // The welcome message, shown whole.
+    PanelMessages::TYPE = 0;
+    PanelMessages::TypeWriterEnabled = false;
+    game().welcomeScreen->SetActive(true);
+    CheckScreen(code, "welcome");
+    game().welcomeScreen->SetActive(false);
+    Time::setTimeScale(1);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, LanguageScreensTest, ::testing::Values("phone", "tablet"));
+std::vector<std::string> AllDeviceNames() {
+  std::vector<std::string> names;
+  for (const DeviceProfile& profile : DeviceProfile::All()) names.push_back(profile.name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LanguageScreensTest, ::testing::ValuesIn(AllDeviceNames()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace glimmer

@@ -111,6 +111,41 @@ TEST_F(LanguagesTest, EveryLanguageNameDrawsInItsFontWithAllItsGlyphs) {
   }
 }
 
+// Lines of a wrapped text never run into each other, even in a face whose ascent and descent
+// hug its glyphs (the Hangul face): the face's line gap keeps them apart.
+TEST_F(LanguagesTest, WrappedLinesLeaveAGapBetweenTheirInk) {
+  struct Case {
+    const char* name;
+    const char* font;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Korean", "sunFlower", "있어요 것을 찾으면 됐어요"},
+      {"Thai", "notoSerifThai", "ที่ผ่านแล้ว ปู่ญี่ปุ่น"},
+      {"Malayalam", "notoSerifMalayalam", "പൂർത്തിയാക്കിയ ലെവലുകൾ"},
+      {"Urdu", "notoNastaliqUrdu", "کیا آپ کو پسند آ رہا ہے"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextRequest request;
+    request.text = c.text + "\n" + c.text;
+    request.font = c.font;
+    request.pixelSize = 40;
+    auto rendered = TextRenderer::Instance().Render(request);
+    const Picture& picture = rendered->picture;
+    ASSERT_EQ(rendered->lineCount, 2);
+    std::vector<bool> inked(static_cast<std::size_t>(picture.Height()), false);
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width() && !inked[y]; ++x) inked[y] = picture.GetPixel(x, y).a > 40;
+    }
+    int bands = 0;
+    for (std::size_t row = 0; row < inked.size(); ++row) {
+      if (inked[row] && (row == 0 || !inked[row - 1])) ++bands;
+    }
+    EXPECT_GE(bands, 2) << "the two lines' ink runs together";
+  }
+}
+
 // "AAAA B" read right to left puts the single letter on the left of the screen: the wider
 // stretch of ink lies right of the gap.
 TEST_F(LanguagesTest, RightToLeftLabelsAreLaidOutRightToLeft) {

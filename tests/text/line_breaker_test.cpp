@@ -40,10 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Not before a full stop, comma or small kana, not after an opening bracket.
         BreakCase{"KinsokuRules", "本。「語」ちょっと", {{2, 2}, {5, 5}, {8, 8}}},
         BreakCase{"LatinNextToIdeographs", "OK日本", {{2, 2}, {3, 3}}},
-        // ภาษาไทย: never before sara aa, never after the leading vowel sai mai malai.
-        BreakCase{"ThaiClusters", "ภาษาไทย", {{2, 2}, {4, 4}, {6, 6}}},
-        // Not after the leading vowel sara e, not before the tone mark, not before sara am.
-        BreakCase{"ThaiMarksAndFollowingVowels", "เก่งทำ", {{3, 3}, {4, 4}}}),
+        // Thai words, from the dictionary: ภาษา|ไทย, ดาว|และ|รางวัล (never inside รางวัล).
+        BreakCase{"ThaiWords", "ภาษาไทย", {{4, 4}}},
+        BreakCase{"ThaiWordsInAList", "ดาวและรางวัล", {{3, 3}, {6, 6}}},
+        // A Thai word next to Latin text and a space.
+        BreakCase{"ThaiBesideLatin", "เล่นเกม OK", {{4, 4}, {7, 8}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineBreakerClusterTest, ClusterBoundariesKeepMarksAndConjunctsWhole) {

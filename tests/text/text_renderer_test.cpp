@@ -285,6 +285,38 @@ TEST_F(TextRendererTest, LineBreaksAndLineSpacing) {
   EXPECT_NEAR(layout.textHeight - single, 5 * lineHeight, 5);
 }
 
+// A padded box keeps its margin clear: text is wrapped, aligned and best fitted inside it, and a
+// text that cannot shrink into it is reported as crowded.
+TEST_F(TextRendererTest, PaddingKeepsAClearMarginInsideTheBox) {
+  TextRequest request = Request("Margins around every caption");
+  request.pixelSize = 40;
+  request.boxWidth = 300;
+  request.boxHeight = 60;
+  request.padding = 8;
+  request.bestFit = true;
+  for (HorizontalAlignment horizontal :
+       {HorizontalAlignment::Left, HorizontalAlignment::Center, HorizontalAlignment::Right}) {
+    request.horizontal = horizontal;
+    auto rendered = renderer_.Render(request);
+    const Ink ink = InkOf(rendered->picture);
+    ASSERT_TRUE(ink.Any());
+    EXPECT_FALSE(rendered->Crowded());
+    EXPECT_LT(rendered->pixelSize, 40) << "shrunk to leave the margin";
+    EXPECT_GE(ink.minX, 8);
+    EXPECT_LE(ink.maxX, 300 - 8 - 1);
+    EXPECT_GE(ink.minY, 8);
+    EXPECT_LE(ink.maxY, 60 - 8 - 1);
+  }
+  // Without best fit the same text crowds the margin (and is drawn cut).
+  request.bestFit = false;
+  EXPECT_TRUE(renderer_.Render(request)->Crowded());
+  // No padding: the same box fits a larger size.
+  request.bestFit = true;
+  const int padded = renderer_.Render(request)->pixelSize;
+  request.padding = 0;
+  EXPECT_GT(renderer_.Render(request)->pixelSize, padded);
+}
+
 TEST_F(TextRendererTest, DrawsInTheRequestedColour) {
   TextRequest request = Request("Colour");
   request.color = Color32{200, 30, 10, 128};

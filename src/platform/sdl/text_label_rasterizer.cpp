@@ -39,6 +39,7 @@ TextRequest TextLabelRasterizer::RequestFor(const TextLabel& label, float pixels
   request.bestFit = label.bestFit;
   request.minPixelSize = std::min(request.pixelSize, Pixels(static_cast<float>(label.minFontSize), pixelsPerUnit));
   request.lineSpacing = label.lineSpacing;
+  request.padding = static_cast<int>(std::lround(label.Padding() * pixelsPerUnit));
   request.rightToLeftVisual = label.rightToLeftVisual;
   return request;
 }

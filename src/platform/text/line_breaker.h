@@ -15,9 +15,10 @@ struct BreakOpportunity {
   bool operator==(const BreakOpportunity&) const = default;
 };
 
-// Where the lines of one paragraph may break. No dictionary: Thai breaks between its clusters
-// (never after a leading vowel or before a following vowel or mark), CJK between characters
-// with the common line-start and line-end rules for punctuation and small kana.
+// Where the lines of one paragraph may break. Thai, written without spaces, breaks between the
+// words of libthai's dictionary (between clusters, never after a leading vowel or before a
+// following vowel or mark, should the dictionary be missing); CJK between characters with the
+// common line-start and line-end rules for punctuation and small kana.
 class LineBreaker {
  public:
   // In increasing order; never at the start or end of the paragraph.

@@ -33,6 +33,7 @@ std::string RenderedTextCache::KeyOf(const TextRequest& request) {
   AppendBytes(key, request.bestFit);
   AppendBytes(key, request.minPixelSize);
   AppendBytes(key, request.lineSpacing);
+  AppendBytes(key, request.padding);
   AppendBytes(key, request.rightToLeftVisual);
   AppendBytes(key, request.cropToInk);
   return key;

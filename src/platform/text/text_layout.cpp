@@ -31,6 +31,10 @@ TextRequest Sanitized(const TextRequest& request) {
   sane.minPixelSize = std::clamp(request.minPixelSize, 1, sane.pixelSize);
   sane.boxWidth = std::min(request.boxWidth, kMaxPictureSide);
   sane.boxHeight = std::min(request.boxHeight, kMaxPictureSide);
+  // A margin applies to a bounded side only, and leaves at least one pixel of room.
+  const int boundedSide = std::min(sane.boxWidth > 0 ? sane.boxWidth : kMaxPictureSide,
+                                   sane.boxHeight > 0 ? sane.boxHeight : kMaxPictureSide);
+  sane.padding = std::clamp(request.padding, 0, std::max(0, (boundedSide - 1) / 2));
   sane.lineSpacing = std::isfinite(request.lineSpacing)
                          ? std::clamp(request.lineSpacing, 0.0f, kMaxLineSpacing)
                          : 1.0f;
@@ -118,6 +122,9 @@ class ParagraphMeasurer {
     placed.width = width;
     placed.ascent = fontAscent + above;
     placed.descent = height - placed.ascent;
+    // Faces whose ascent and descent hug their glyphs (Hangul faces) keep lines apart through
+    // their line gap.
+    placed.lineSkip = std::max(TTF_FontLineSkip(font.get()), fontHeight) + above;
     return placed;
   }
 
@@ -210,7 +217,9 @@ TextLayoutResult TextLayout::LayAtSize(const TextRequest& original, int pixelSiz
   const std::vector<const FontFace*>& chain = library_.Chain(request.font);
   const std::u32string text = CleanText(Utf8::Decode(request.text));
   const bool wraps = request.wrap && request.boxWidth > 0;
-  const int maxWidth = wraps ? request.boxWidth : kUnbounded;
+  const int padX = request.boxWidth > 0 ? request.padding : 0;
+  const int padY = request.boxHeight > 0 ? request.padding : 0;
+  const int maxWidth = wraps ? request.boxWidth - 2 * padX : kUnbounded;
   TextRunSplitter splitter(library_);
 
   if (chain.empty()) {
@@ -246,6 +255,7 @@ TextLayoutResult TextLayout::LayAtSize(const TextRequest& original, int pixelSiz
           line.width += placed.width;
           line.ascent = std::max(line.ascent, placed.ascent);
           line.descent = std::max(line.descent, placed.descent);
+          line.lineSkip = std::max(line.lineSkip, placed.lineSkip);
           line.runs.push_back(std::move(placed));
         }
         if (line.runs.empty()) {
@@ -253,6 +263,7 @@ TextLayoutResult TextLayout::LayAtSize(const TextRequest& original, int pixelSiz
           if (std::shared_ptr<TTF_Font> font = library_.Open(*chain.front(), result.pixelSize)) {
             line.ascent = TTF_FontAscent(font.get());
             line.descent = TTF_FontHeight(font.get()) - line.ascent;
+            line.lineSkip = std::max(TTF_FontLineSkip(font.get()), TTF_FontHeight(font.get()));
           }
         }
         result.lines.push_back(std::move(line));
@@ -267,25 +278,27 @@ TextLayoutResult TextLayout::LayAtSize(const TextRequest& original, int pixelSiz
     line.top = top;
     result.textWidth = std::max(result.textWidth, line.width);
     result.textHeight = top + line.ascent + line.descent;
-    top += static_cast<int>(std::lround((line.ascent + line.descent) * spacing));
+    top += static_cast<int>(std::lround(std::max(line.ascent + line.descent, line.lineSkip) * spacing));
   }
 
   result.pictureWidth =
       request.boxWidth > 0 ? request.boxWidth : std::min(result.textWidth, kMaxPictureSide);
   result.pictureHeight =
       request.boxHeight > 0 ? request.boxHeight : std::min(result.textHeight, kMaxPictureSide);
-  int verticalOffset = 0;
+  int verticalOffset = padY;
   if (request.vertical == VerticalAlignment::Middle) {
     verticalOffset = (result.pictureHeight - result.textHeight) / 2;
   } else if (request.vertical == VerticalAlignment::Bottom) {
-    verticalOffset = result.pictureHeight - result.textHeight;
+    verticalOffset = result.pictureHeight - result.textHeight - padY;
   }
   for (PlacedLine& line : result.lines) {
     line.top += verticalOffset;
     if (request.horizontal == HorizontalAlignment::Center) {
       line.x = (result.pictureWidth - line.width) / 2;
     } else if (request.horizontal == HorizontalAlignment::Right) {
-      line.x = result.pictureWidth - line.width;
+      line.x = result.pictureWidth - line.width - padX;
+    } else {
+      line.x = padX;
     }
   }
   // Blank lines alone draw nothing that could be cut.
@@ -294,6 +307,8 @@ TextLayoutResult TextLayout::LayAtSize(const TextRequest& original, int pixelSiz
                   [](const PlacedLine& line) { return !line.runs.empty(); });
   result.overflow = drawsSomething && (result.textWidth > result.pictureWidth ||
                                        result.textHeight > result.pictureHeight);
+  result.crowded = drawsSomething && (result.textWidth > result.pictureWidth - 2 * padX ||
+                                      result.textHeight > result.pictureHeight - 2 * padY);
   return result;
 }
 
@@ -302,7 +317,7 @@ TextLayoutResult TextLayout::Lay(const TextRequest& original) {
   const int largest = request.pixelSize;
   const bool bounded = request.boxWidth > 0 || request.boxHeight > 0;
   if (!request.bestFit || !bounded) return LayAtSize(request, largest);
-  auto fits = [](const TextLayoutResult& r) { return !r.overflow && !r.brokeWords; };
+  auto fits = [](const TextLayoutResult& r) { return !r.overflow && !r.crowded && !r.brokeWords; };
 
   TextLayoutResult best = LayAtSize(request, largest);
   if (fits(best)) return best;

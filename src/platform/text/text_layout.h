@@ -18,6 +18,7 @@ struct PlacedRun {
   int width = 0;
   int ascent = 0;   // pixels of the run's surface above its baseline
   int descent = 0;  // pixels below
+  int lineSkip = 0;  // the face's distance from one baseline to the next, gap included
 };
 
 struct PlacedLine {
@@ -27,6 +28,7 @@ struct PlacedLine {
   int width = 0;
   int ascent = 0;
   int descent = 0;
+  int lineSkip = 0;  // the largest of its runs' faces: the pitch to the next line at spacing 1
   int Baseline() const { return top + ascent; }
 };
 
@@ -38,6 +40,7 @@ struct TextLayoutResult {
   int textWidth = 0;        // widest line
   int textHeight = 0;       // first line's top to last line's bottom
   bool overflow = false;    // some text lies outside the box (cut when drawn)
+  bool crowded = false;     // some text lies inside the margin the request keeps clear
   bool brokeWords = false;  // a word had to be split because it is wider than the box
   bool missingGlyphs = false;
 

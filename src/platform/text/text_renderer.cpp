@@ -9,19 +9,20 @@ namespace glimmer {
 
 namespace {
 
-// The smallest block holding every pixel with ink (alpha above 0), or one clear pixel.
-Picture CropToInk(const Picture& picture, int& inkX, int& inkY) {
-  const int width = picture.Width(), height = picture.Height();
-  int left = width, right = -1, bottom = height, top = -1;
+// The rectangle of the pixels whose alpha is above `threshold`, from the lower-left corner;
+// empty when there are none.
+Rect InkBounds(const Picture& picture, std::uint8_t threshold) {
+  const int w = picture.Width(), h = picture.Height(), bytes = picture.BytesPerPixel();
+  if (w <= 0 || h <= 0 || bytes != 4) return {};
   const std::uint8_t* data = picture.Data();
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = data + static_cast<std::size_t>(y) * width * 4;
+  int left = w, right = -1, bottom = h, top = -1;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
     int first = -1, last = -1;
-    for (int x = 0; x < width; ++x) {
-      if (row[x * 4 + 3] != 0) {
-        if (first < 0) first = x;
-        last = x;
-      }
+    for (int x = 0; x < w; ++x) {
+      if (row[x * 4 + 3] <= threshold) continue;
+      if (first < 0) first = x;
+      last = x;
     }
     if (first < 0) continue;
     left = std::min(left, first);
@@ -29,16 +30,36 @@ Picture CropToInk(const Picture& picture, int& inkX, int& inkY) {
     bottom = std::min(bottom, y);
     top = std::max(top, y);
   }
-  if (right < 0) {
+  if (right < 0) return {};
+  return {static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(right - left + 1),
+          static_cast<float>(top - bottom + 1)};
+}
+
+// What a reader sees as ink: the faint fringe of antialiasing left out.
+constexpr std::uint8_t kVisibleAlpha = 40;
+
+// The smallest block holding every pixel with ink (alpha above 0), or one clear pixel.
+Picture CropToInk(const Picture& picture, int& inkX, int& inkY) {
+  const Rect bounds = InkBounds(picture, 0);
+  if (bounds.width <= 0) {
     inkX = inkY = 0;
     return Picture(1, 1, PixelFormat::RGBA32);
   }
-  inkX = left;
-  inkY = bottom;
-  Picture ink(right - left + 1, top - bottom + 1, PixelFormat::RGBA32);
-  ink.CopyBlockFrom(picture, left, bottom, ink.Width(), ink.Height(), 0, 0);
+  inkX = static_cast<int>(bounds.x);
+  inkY = static_cast<int>(bounds.y);
+  Picture ink(static_cast<int>(bounds.width), static_cast<int>(bounds.height), PixelFormat::RGBA32);
+  ink.CopyBlockFrom(picture, inkX, inkY, ink.Width(), ink.Height(), 0, 0);
   ink.Apply();
   return ink;
+}
+
+// Ink within `padding` of an edge of the picture: glyphs that reach past their metrics (marks
+// above Thai and Malayalam letters, Nastaliq descenders) crowd the box although the layout fits.
+bool InkCrowds(const Rect& ink, const Picture& picture, int padding) {
+  if (padding <= 0 || ink.width <= 0) return false;
+  const float p = static_cast<float>(padding);
+  return ink.x < p || ink.y < p || ink.x + ink.width > static_cast<float>(picture.Width()) - p ||
+         ink.y + ink.height > static_cast<float>(picture.Height()) - p;
 }
 
 }  // namespace
@@ -70,9 +91,13 @@ std::shared_ptr<const RenderedText> TextRenderer::Render(const TextRequest& requ
   TextLayoutResult laid = layout.Lay(request);
   bool inkClipped = false;
   Picture picture = rasterizer.Draw(laid, request.color, &inkClipped);
+  Rect ink = InkBounds(picture, kVisibleAlpha);
+  const bool bounded = request.boxWidth > 0 && request.boxHeight > 0;
+  const int padding = bounded ? request.padding : 0;
+  bool inkCrowded = InkCrowds(ink, picture, padding);
   const int smallest = std::clamp(request.minPixelSize, 1, std::max(1, request.pixelSize));
-  for (int retry = 0;
-       retry < kMaxInkRetries && inkClipped && request.bestFit && laid.pixelSize > smallest;
+  for (int retry = 0; retry < kMaxInkRetries && (inkClipped || inkCrowded) && request.bestFit &&
+                      laid.pixelSize > smallest;
        ++retry) {
     TextRequest smaller = request;
     smaller.pixelSize = laid.pixelSize - 1;
@@ -83,6 +108,8 @@ std::shared_ptr<const RenderedText> TextRenderer::Render(const TextRequest& requ
     laid = std::move(attempt);
     picture = std::move(attemptPicture);
     inkClipped = attemptClipped;
+    ink = InkBounds(picture, kVisibleAlpha);
+    inkCrowded = InkCrowds(ink, picture, padding);
   }
 
   auto rendered = std::make_shared<RenderedText>();
@@ -95,6 +122,8 @@ std::shared_ptr<const RenderedText> TextRenderer::Render(const TextRequest& requ
   rendered->textHeight = laid.textHeight;
   rendered->lineCount = static_cast<int>(laid.lines.size());
   rendered->overflow = laid.overflow || inkClipped;
+  rendered->crowded = laid.crowded || inkClipped || inkCrowded;
+  rendered->ink = ink;
   rendered->missingGlyphs = laid.missingGlyphs;
   cache_.Insert(request, rendered);
   return rendered;

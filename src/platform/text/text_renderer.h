@@ -36,7 +36,7 @@ class TextRenderer {
   void ClearCache() { cache_.Clear(); }
 
  private:
-  static constexpr int kMaxInkRetries = 4;
+  static constexpr int kMaxInkRetries = 8;
 
   void DropCacheIfFontsChanged();
 

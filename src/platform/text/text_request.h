@@ -23,6 +23,9 @@ struct TextRequest {
   bool bestFit = false;  // shrink, down to minPixelSize, until the text fits the box
   int minPixelSize = 8;
   float lineSpacing = 1.0f;  // line pitch as a multiple of the line height
+  // Pixels kept clear inside each edge of a bounded box: text is wrapped, aligned and best
+  // fitted within the box less this margin, so it never touches the box's edges.
+  int padding = 0;
   // The text is in visual right-to-left order (from RightToLeftShaper): it is drawn left to
   // right as it stands, and wrapped lines are filled from the right end, so that the first
   // line shows the logical start.

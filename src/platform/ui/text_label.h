@@ -27,6 +27,11 @@ class TextLabel : public Graphic {
   bool bestFit = true;
   int minFontSize = 10;
   float lineSpacing = 1.0f;
+  // Room kept clear inside each edge of the rectangle, in the label's units; negative: a
+  // share of the font size (kDefaultPaddingShare), so that no text touches what frames it.
+  static constexpr float kDefaultPaddingShare = 0.12f;
+  float padding = -1;
+  float Padding() const { return padding >= 0 ? padding : kDefaultPaddingShare * static_cast<float>(fontSize); }
   bool rightToLeftVisual = false;
 };
 
