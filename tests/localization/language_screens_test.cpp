@@ -146,6 +146,17 @@ TEST_P(LanguageScreensTest, EveryLanguageDrawsItsMenusWithoutMissingGlyphsOrOver
     game().ShowMenuThumbs();
     CheckScreen(code, "thumbs");
     game().BackFromMenuThumbs();
+    // The level screen, the shop and the completion panel show numbers only (and cost the most
+    // to draw): one language is enough.
+    if (language == 0) {
+      CheckScreen(code, "level");
+      game().Shop(4);
+      CheckScreen(code, "shop");
+      game().BackFromShop();
+      game().panelHint->SetActive(true);
+      CheckScreen(code, "completion");
+      game().panelHint->SetActive(false);
+    }
     game().BackFromGameScreen();
     // The welcome message, shown whole.
     PanelMessages::TYPE = 0;
