@@ -108,10 +108,11 @@ Button& MakeCaptionButton(SceneObject& parent, const std::string& name, const st
   Button& button = MakeButton(parent, name, sprite, position, size, std::move(onClick));
   // Light words on the green buttons, ink on the paper-coloured ones.
   const bool dark = sprite.find("Green") != std::string::npos;
-  // The words stay on the button's face: clear of its rim (a seventh of its height) and of its
-  // rounded ends.
-  const Vector2 face{size.x - 2 * std::max(14.0f, 0.3f * size.y), size.y * (1 - 2 * 0.14f)};
-  TextLabel& label = MakeLabel(button.Object(), "caption", caption, {0, 2}, face, fontSize,
+  // The words stay on the button's face: clear of its rim and highlight (a sixth of its height
+  // above and below, which tall marks such as Thai vowels above would otherwise reach) and of
+  // its rounded ends.
+  const Vector2 face{size.x - 2 * std::max(14.0f, 0.3f * size.y), size.y * (1 - 2 * 0.17f)};
+  TextLabel& label = MakeLabel(button.Object(), "caption", caption, {0, 0}, face, fontSize,
                                dark ? Color::FromBytes(255, 248, 230) : Color::FromBytes(74, 46, 24));
   if (captionOut) *captionOut = &label;
   return button;
