@@ -114,7 +114,11 @@ void PanelSettingsController::OnEnable() {
     Localization::gamenames = LevelDescription::SplitFields(Localization::data[static_cast<std::size_t>(language)]);
   }
   const std::size_t field = static_cast<std::size_t>(active) + 1;
-  if (settingsTitle && field < Localization::gamenames.size()) settingsTitle->text = Localization::gamenames[field];
+  if (settingsTitle && field < Localization::gamenames.size()) {
+    Localization* localization = GameManager::instance ? GameManager::instance->Object().GetComponent<Localization>() : nullptr;
+    if (localization) localization->ShowText(settingsTitle, Localization::gamenames[field]);
+    else settingsTitle->text = Localization::gamenames[field];
+  }
   // 3.
   DisableAllButtons();
   lastTurnDirection = 0;

@@ -184,6 +184,17 @@ void Localization::ShapeLabelsRightToLeft() {
   }
 }
 
+void Localization::ShowText(TextLabel* label, const std::string& text) {
+  if (!label) return;
+  label->text = text;
+  if (FlagsValues::IsRightToLeft(selectedLanguage)) {
+    label->rightToLeftVisual = false;  // the text is in reading order until shaped
+    ShapeRightToLeft(label);
+  } else {
+    label->rightToLeftVisual = false;
+  }
+}
+
 void Localization::ShapeRightToLeft(TextLabel* label) {
   if (!label) return;
   auto shaped = shapedTexts_.find(label);

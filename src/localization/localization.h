@@ -102,6 +102,9 @@ class Localization : public Component {
   const std::string& FontOfField(const std::string& field) const;
   // Every label this controller fills, shapes or gives a font, as registered in the scene.
   std::vector<TextLabel*> RegisteredLabels() const;
+  // Puts a text of the selected language into a label: in display order (shaped once, and
+  // remembered so a later pass does not shape it again) for a right-to-left language.
+  void ShowText(TextLabel* label, const std::string& text);
 
  protected:
   void OnCreate() override;

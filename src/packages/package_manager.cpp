@@ -99,7 +99,12 @@ void PackageManager::ShowPackageTitle() {
     Localization::gamenames = LevelDescription::SplitFields(Localization::data[language]);
   }
   const std::size_t field = static_cast<std::size_t>(ACTIVE_PACKAGE) + 1;
-  if (settingsTitle && field < Localization::gamenames.size()) settingsTitle->text = Localization::gamenames[field];
+  if (!settingsTitle || field >= Localization::gamenames.size()) return;
+  if (Localization* localization = GameLocalization()) {
+    localization->ShowText(settingsTitle, Localization::gamenames[field]);
+  } else {
+    settingsTitle->text = Localization::gamenames[field];
+  }
 }
 
 void PackageManager::LoadBundle(const std::string& packageName) {

@@ -12,6 +12,9 @@
 #include "common/service_doubles.h"
 #include "common/test_certificates.h"
 #include "game/dismiss_dialog.h"
+#include "game/level_description.h"
+#include "localization/localization.h"
+#include "platform/text/right_to_left_shaper.h"
 #include "download_fixture.h"
 #include "platform/assets/content_bundle.h"
 #include "platform/anim/skeleton_animation.h"
@@ -328,6 +331,12 @@ TEST_F(DownloadFlowTest, RightToLeftStatusLinesEndWithTheDotsOnTheLeft) {
   server_->Server().SetFault("AssetBundles", ServerFault{Kind::Stall, 0});
   StartGame("phone", 15);
   ASSERT_EQ(Localization::selectedLanguage, 15);
+  // The book's title, set on activation and again when the book opens, in display order.
+  const std::string title = LevelDescription::SplitFields(Localization::data[15])[1];
+  game().panelSettings->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(packages().settingsTitle->text, RightToLeftShaper::Shape(title));
+  EXPECT_TRUE(packages().settingsTitle->rightToLeftVisual);
   AskForPackage(1);
   EXPECT_EQ(Status().rfind("...", 0), 0u) << Status();
   EXPECT_TRUE(packages().textLoading->rightToLeftVisual);
