@@ -130,7 +130,7 @@ class DownloadFixture : public ::testing::Test {
     BookPosition::BOOK_BUTTONS_READY = true;  // the book has opened at its package selector
     game().ShowPanelDownload(package);
     if (game().downloadDialog->ActiveSelf()) game().DownloadYes();
-    Frames(1);
+    // No frame yet: what the panel shows on opening is checked before anything can move on.
   }
 
   void LeavePanel() {

@@ -88,10 +88,9 @@ TEST_P(DownloadScreensTest, EveryStateOfThePanel) {
   game().ShowPanelDownload(0);
   game().BackFromDownloadDefault();
   AskForPackage(2);
-  Picture loading = runtime_->renderer().Capture();
   EXPECT_FALSE(packages().backButton->Interactable());
+  runtime_->RunFrame(*scene_, 1.0 / 60);
   if (const char* dir = std::getenv("GLIMMER_SCREENSHOT_DIR")) {
-    runtime_->RunFrame(*scene_, 1.0 / 60);
     runtime_->renderer().Capture().SavePngFile(fs::path(dir) / (std::string("download-") + GetParam().device + "-" +
                                                                  GetParam().languageName + "-loading.png"));
   }
