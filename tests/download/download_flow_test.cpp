@@ -164,9 +164,10 @@ TEST_F(DownloadFlowTest, LeavingDuringTheDownloadAbortsItBeforeTheFolderGoes) {
   ASSERT_TRUE(RunUntil([&] { return Indicator() != "0"; }, 20)) << Status() << " / " << ErrorLine();
   const double size = static_cast<double>(fs::file_size(ServerTree() / "asset_bundles/android/qx_ambrels/qx_ambrels"));
   const std::string percent = std::to_string(static_cast<long>(std::nearbyint(12000000 * 100 / size)));
-  EXPECT_TRUE(RunUntil([&] { return Indicator() == percent; }, 20)) << "12 000 000 bytes of the bundle, not "
-                                                                     << Indicator();
-  EXPECT_NEAR(packages().loadingBar->fillAmount, 12000000 / size, 1e-4);
+  // Once the 12 000 000 bytes before the stall are in, the bar and the percentage show them.
+  EXPECT_TRUE(RunUntil([&] { return std::fabs(packages().loadingBar->fillAmount - 12000000 / size) < 1e-4; }, 20))
+      << packages().loadingBar->fillAmount;
+  EXPECT_EQ(Indicator(), percent);
   EXPECT_TRUE(fs::exists(TemporaryFolder("qx_ambrels")));
   LeavePanel();
   EXPECT_FALSE(fs::exists(TemporaryFolder("qx_ambrels")));
