@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <filesystem>
@@ -99,10 +100,17 @@ inline std::string PlayScript(const std::map<int, std::vector<Rectangle>>& level
         if ((mask & (1 << (k - 1))) == 0) script << "tap @" << kPicture << "/diffButton" << k << "\nwait 4f\n";
       }
     }
+    masks[level] = 31;
+    const bool packageSolved =
+        std::count_if(masks.begin(), masks.end(), [](const auto& entry) { return entry.second == 31; }) >= levelsCount;
+    if (packageSolved && mask <= 30) {
+      // The package's last level solves it: the game goes on to the book, not to a next level.
+      script << "wait 6s\n";
+      break;
+    }
     // The completion panel opens once the sparkle has died away; an award popup over it closes
     // itself after three seconds.
     script << "wait-for " << kNext << " 60s\nwait 3.2s\ntap " << kNext << "\n";
-    masks[level] = 31;
     level = level % levelsCount + 1;
   }
   return script.str();
