@@ -1,6 +1,7 @@
 // Download figures, measured on loopback in one run:
 // - throughput of the HTTP client on a 30 MB file against the curl command fetching the same
-//   file from the same server (both write it to disk);
+//   file from the same server (both write it to a file; neither flushes it to the disk, which a
+//   package install also does, with syncFile);
 // - resident memory growth while those 30 MB arrive (the body goes to the file, not to memory);
 // - frame time on the download panel at 1080 x 2340 while the package's picture bundle arrives.
 #include <benchmark/benchmark.h>

@@ -164,6 +164,8 @@ std::shared_ptr<HttpRequest> PackageManager::RequestFile(const std::string& file
   HttpRequestOptions options;
   options.url = fileURL + fileName;
   options.file = localPath + fileName;
+  // On the disk before the folder is renamed into place.
+  options.syncFile = true;
   if (bundle) {
     const BundleManifest::Entry* entry = manifest_ ? manifest_->Find(fileName) : nullptr;
     // A body one byte over the manifest's size is already wrong; stop it there.

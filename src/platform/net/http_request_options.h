@@ -23,6 +23,9 @@ struct HttpRequestOptions {
   double stallSeconds = 0;
   // Hash the body as it arrives (HttpRequest::BodySha256).
   bool hashBody = false;
+  // The file is flushed to the disk before the request counts as done (an install that must
+  // survive a power cut); it costs the time the disk takes.
+  bool syncFile = false;
 };
 
 // Client-wide defaults; tests shorten the timeouts and name a CA file of their own.

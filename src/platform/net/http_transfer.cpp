@@ -148,9 +148,9 @@ bool HttpTransfer::CheckStall() {
 
 bool HttpTransfer::CloseFile(std::string& closeError) {
   if (!file) return true;
-  // The body is on disk before the request counts as done, so a power cut after an install
-  // cannot leave a renamed folder with empty files.
-  bool ok = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+  // With syncFile the body is on disk before the request counts as done, so a power cut after
+  // an install cannot leave a renamed folder with empty files.
+  bool ok = std::fflush(file) == 0 && (!options.syncFile || ::fsync(fileno(file)) == 0);
   if (!ok) closeError = "cannot write " + options.file.string() + ": " + std::strerror(errno);
   if (std::fclose(file) != 0 && ok) {
     ok = false;
