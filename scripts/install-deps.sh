@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-noto-core fonts-noto-extra fonts-noto-ui-core fonts-noto-cjk fonts-mplus fonts-dejavu-core
   libfreetype-dev nodejs
   xvfb xauth
+  # the profile camera: capture, conversion to RGBA and the test picture through GStreamer
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # the package builder (tools/packagebuild): reading JPEG photos
   libjpeg-dev
   # HTTPS tests: a certificate authority of their own made with the openssl command

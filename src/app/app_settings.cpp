@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/text_checks.h"
+#include "platform/camera/gstreamer_camera.h"
 
 namespace glimmer {
 
@@ -125,6 +126,7 @@ class SettingsReader {
          [this](const json& v) { return ReadOptionalAddress("messagesAddress", v, settings_.messagesAddress); }},
         {"dataDirectory", [this](const json& v) { return ReadDataDirectory(v); }},
         {"device", [this](const json& v) { return ReadDevice(v); }},
+        {"camera", [this](const json& v) { return ReadCamera(v); }},
     };
     for (const auto& [key, value] : document.items()) {
       const auto reader = readers.find(key);
@@ -138,6 +140,16 @@ class SettingsReader {
   bool Fail(std::string message) {
     error_ = std::move(message);
     return false;
+  }
+
+  bool ReadCamera(const json& value) {
+    std::string camera;
+    if (!ReadString("camera", value, camera)) return false;
+    if (!ParseCameraSource(camera)) {
+      return Fail("\"camera\": \"" + camera + "\" is not one of \"auto\", \"device\", \"test\" or \"none\"");
+    }
+    settings_.camera = std::move(camera);
+    return true;
   }
 
   bool ReadString(std::string_view key, const json& value, std::string& out) {

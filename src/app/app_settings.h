@@ -35,6 +35,9 @@ class AppSettings {
   // Unset: the platform's default (see DataDirectory::Resolve).
   std::optional<std::filesystem::path> dataDirectory;
   DeviceProfile device = DeviceProfile::Default();
+  // Where the profile camera captures from: "auto" (the machine's cameras, else the test
+  // picture), "device" (only the machine's cameras), "test" (the test picture) or "none".
+  std::string camera = "auto";
 
   // The defaults overlaid with a JSON object of settings. Unknown keys, values of the wrong
   // type and values out of range are refused: nullopt with a one-line reason in `error`.

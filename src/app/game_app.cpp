@@ -19,6 +19,7 @@
 #include "packages/package_manager.h"
 #include "platform/assets/packaged_resources.h"
 #include "platform/audio/audio_device.h"
+#include "platform/camera/gstreamer_camera.h"
 #include "platform/core/app_paths.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -286,6 +287,12 @@ int GameApp::Run() {
   AppPaths::SetPersistentDataPath(dataDir);
   PreferenceStore::Install(PreferenceStore::Open(dataDir));
   ServiceClients services(settings_, dataDir);
+  // The profile camera, from the `camera` setting (already checked when it was read).
+  GStreamerCameraPlatform camera(ParseCameraSource(settings_.camera).value_or(CameraSource::Auto));
+  CameraPlatform::SetCurrent(&camera);
+  struct ForgetCamera {
+    ~ForgetCamera() { CameraPlatform::SetCurrent(nullptr); }
+  } forgetCamera;
   if (options_.language) {
     if (auto language = DeviceLanguage::Parse(*options_.language)) DeviceLanguage::Override(*language);
   }

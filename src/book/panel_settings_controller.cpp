@@ -10,6 +10,7 @@
 #include "localization/localization.h"
 #include "packages/package_manager.h"
 #include "packages/package_names.h"
+#include "photo/camera_manager.h"
 #include "platform/core/log.h"
 #include "platform/services/url_opener.h"
 #include "platform/core/scene_object.h"
@@ -72,16 +73,14 @@ void PanelSettingsController::ShowPackagesSet() {
 }
 
 void PanelSettingsController::ShowProfileSet(bool onFirstPage) {
-  // The camera buttons need the profile camera, which the game does not have yet.
+  // The camera buttons need the profile camera.
   const bool shown = onFirstPage && cManager != nullptr;
   SetShown(cameraSnapshotButton, shown);
   SetShown(tvOnOffButton, shown);
 }
 
 void PanelSettingsController::SwitchCameraOff() {
-  // Switching the profile camera off belongs to the camera manager; while the game has none
-  // there is no camera to switch off.
-  if (!cManager) return;
+  if (cManager && cManager->tvState == 1) cManager->TVOnOff();
 }
 
 void PanelSettingsController::PlaySound(int sound) {

@@ -27,7 +27,7 @@ class PanelSettingsController : public Component {
   SceneObject* panelBookIntro = nullptr;
   TextLabel* settingsTitle = nullptr;
   GameManager* gManager = nullptr;
-  // The profile camera; not in the game yet, so its two buttons stay hidden while it is absent.
+  // The profile camera; its two buttons stay hidden while it is absent.
   CameraManager* cManager = nullptr;
   SoundManager* sManager = nullptr;
   SceneObject* bookCamera = nullptr;

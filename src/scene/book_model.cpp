@@ -113,6 +113,11 @@ std::optional<BookModel> BuildSolidBook(SceneObject& parent, std::vector<PageDat
   };
   model.leftPage = bounds(-kOpenPageWidth, 0);
   model.rightPage = bounds(0, kOpenPageWidth);
+  model.leftPagePoint = [viewer = view.view, left = model.leftPage](Vector2 f) {
+    Vector2 p;
+    if (viewer->LocalPoint({-kOpenPageWidth * (1 - f.x), f.y - 0.5f, kOpenPageHeight}, p)) return p;
+    return Vector2{left.x + f.x * left.width, left.y + f.y * left.height};
+  };
   return model;
 }
 
@@ -178,6 +183,9 @@ BookModel BuildFlatBook(SceneObject& parent, std::vector<PageData> firstPages) {
   model.cameraObject = &view;
   model.leftPage = {-kPageWidth, -kPageHeight / 2, kPageWidth, kPageHeight};
   model.rightPage = {0, -kPageHeight / 2, kPageWidth, kPageHeight};
+  model.leftPagePoint = [left = model.leftPage](Vector2 f) {
+    return Vector2{left.x + f.x * left.width, left.y + f.y * left.height};
+  };
   return model;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "book/page_data.h"
@@ -20,6 +21,9 @@ struct BookModel {
   // Where the right page of an open spread lies, in the local units of the builder's parent.
   Rect rightPage;
   Rect leftPage;
+  // A point of the open left page, given in fractions of the page from its lower-left corner,
+  // in the same units (the drawn page need not be a rectangle).
+  std::function<Vector2(Vector2 fraction)> leftPagePoint;
 };
 
 // Builds the book under `parent`: the book component with its animated model, standins and leaf

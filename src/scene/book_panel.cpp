@@ -15,6 +15,7 @@
 #include "game/game_manager.h"
 #include "game/sound_manager.h"
 #include "packages/package_manager.h"
+#include "photo/camera_manager.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -32,6 +33,7 @@
 #include "presentation/panel_messages.h"
 #include "scene/book_model.h"
 #include "scene/message_box.h"
+#include "scene/profile_camera.h"
 #include "scene/scene_kit.h"
 
 namespace glimmer {
@@ -115,10 +117,10 @@ void LoadPageArt(FillBookPage& fill) {
 
 // The first 14 pages: profile, achievements, package chapter and grid, two blank pages, then the
 // six pages of the level window.
-std::vector<PageData> FirstPages(const FillBookPage& fill) {
+std::vector<PageData> FirstPages(const FillBookPage& fill, std::shared_ptr<Picture> profile) {
   std::vector<PageData> pages;
   auto add = [&pages](std::shared_ptr<Material> material) { pages.push_back(PageData{std::move(material)}); };
-  add(MaterialOf(Load("profilePage"), "profileLeft"));
+  add(MaterialOf(std::move(profile), "profileLeft"));
   add(MaterialOf(Load("pageBlankRight"), "profileRight"));
   add(MaterialOf(fill.achiL, "achiL"));
   add(MaterialOf(fill.achiR, "achiR"));
@@ -174,7 +176,9 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
 
   // The book, placed by its own animation.
   SceneObject& placement = kit::Node(panel, "bookPlacement", {0, -20}, {480, 320});
-  BookModel model = BuildBookModel(scene, placement, FirstPages(fill));
+  // The profile page gets the camera's photo pasted in.
+  const std::shared_ptr<Picture> profileTexture = WritableCopy(Load("profilePage"));
+  BookModel model = BuildBookModel(scene, placement, FirstPages(fill, profileTexture));
   fill.eBook = model.book;
 
   PanelSettingsController& controller = panel.AddComponent<PanelSettingsController>();
@@ -282,6 +286,12 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   controller.goToActiveLevelsButton->AddListener([c] { c->GoToActiveLevels(); });
   controller.goToMoreLevelsButton->AddListener([c] { c->GoToMoreLevels(); });
   controller.goToMoreGamesButton->AddListener([c] { c->GoToMoreGames(); });
+  // The television on the profile page and its two buttons.
+  CameraManager& camera = BuildProfileCamera(placement, panel, model.leftPagePoint, profileTexture, sounds,
+                                             *controller.tvOnOffButton);
+  controller.cManager = &camera;
+  controller.cameraSnapshotButton->AddListener([&camera] { camera.TakeSnapshot(); });
+  controller.tvOnOffButton->AddListener([&camera] { camera.TVOnOff(); });
   // The four package buttons lie over the icons of the grid on the right page (page 6): a
   // clear tap area each, the picture under them shows the icon.
   const Rect right = model.rightPage;
