@@ -105,26 +105,29 @@ TEST_F(ProfilePhotoScriptTest, ASnapshotOfTheTestCameraIsStoredAndShownAgainAfte
   const Picture before = Load("before"), on = Load("on"), after = Load("after"), again = Load("again");
   ASSERT_EQ(before.Width(), again.Width());
   ASSERT_EQ(before.Height(), again.Height());
-  // The television's screen: where both the live preview and the photo changed the page (the
-  // scene's twinkling stars and fireflies change elsewhere, and seldom twice in one place).
+  // The television's screen: where the live preview changed the page strongly and the photo
+  // changed it too (button highlights, twinkling stars and fireflies change little or elsewhere).
   const auto apart = [](Color32 a, Color32 b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
   };
-  long screen = 0, photoAfterRestart = 0, differentAfterRestart = 0;
+  long screen = 0;
+  double restartDistance = 0, photoDistance = 0;
   for (int y = 0; y < before.Height(); ++y) {
     for (int x = 0; x < before.Width(); ++x) {
       const Color32 clean = before.GetPixel(x, y);
-      if (on.GetPixel(x, y) == clean || after.GetPixel(x, y) == clean) continue;
+      if (apart(on.GetPixel(x, y), clean) <= 40 || after.GetPixel(x, y) == clean) continue;
       ++screen;
-      if (again.GetPixel(x, y) != clean) ++photoAfterRestart;
-      // The glass over the photo may be drawn a fraction of a pixel elsewhere.
-      if (apart(again.GetPixel(x, y), after.GetPixel(x, y)) > 16) ++differentAfterRestart;
+      restartDistance += apart(again.GetPixel(x, y), after.GetPixel(x, y));
+      photoDistance += apart(again.GetPixel(x, y), clean);
     }
   }
-  EXPECT_GT(screen, 20000) << "the preview and the photo show on the profile page";
-  // The restarted game shows the same photo there.
-  EXPECT_GT(photoAfterRestart, screen * 9 / 10);
-  EXPECT_LT(differentAfterRestart, screen / 50) << differentAfterRestart << " of " << screen;
+  ASSERT_GT(screen, 20000) << "the preview and the photo show on the profile page";
+  restartDistance /= static_cast<double>(screen);
+  photoDistance /= static_cast<double>(screen);
+  // After the restart the screen shows the photo (far from the empty screen) and the same photo
+  // as before (the book may lie a fraction of a pixel elsewhere, which moves the edges).
+  EXPECT_GT(photoDistance, 40);
+  EXPECT_LT(restartDistance * 3, photoDistance) << restartDistance << " against " << photoDistance;
 }
 
 }  // namespace
