@@ -123,9 +123,10 @@ TEST_F(BookNavigationTest, EachStateShowsItsButtonsAndTheEndsLeadToTheCovers) {
   Settle();
   ASSERT_EQ(book_->CurrentState(), StateEnum::OpenMiddle);
   EXPECT_EQ(book_->CurrentPageNumber(), 1);
-  // No profile camera in the game: its two buttons stay hidden even on page 1.
+  // Page 1 adds the profile camera's two buttons to the middle set.
   EXPECT_EQ(ShownButtons(), (std::vector<std::string>{"openFrontButtonSmall", "openBackButtonSmall",
-                                                      "listNextButton", "listBackButton"}));
+                                                      "listNextButton", "listBackButton",
+                                                      "cameraSnapshotButton", "tvOnOffButton"}));
   Tap(panel_->listBackButton);  // from pages 1-2 back to the front
   Settle();
   EXPECT_EQ(book_->CurrentState(), StateEnum::OpenFront);
