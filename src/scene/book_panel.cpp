@@ -201,12 +201,10 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   position.bookAnimator = &placementAnimator;
 
   // Title and the two ways out.
-  // The bar keeps inside the safe area, clear of a notch.
   const Canvas* canvas = panel.Parent() ? panel.Parent()->GetComponent<Canvas>() : nullptr;
   const float canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
-  const Rect safe = Screen::safeArea();
-  const float safeTop = (safe.y + safe.height - Screen::height() / 2.0f) / canvasScale;
-  SceneObject& top = kit::Node(panel, "topBar", {0, safeTop - 84.0f / 2 - 4}, {470, 84});
+  // The bar keeps inside the safe area, clear of a notch.
+  SceneObject& top = kit::Anchored(kit::SafeArea(panel), "topBar", {0.5f, 1}, {0, -84.0f / 2 - 4}, {470, 84});
   kit::MakeImage(top, "Sprites/UI/banner");
   kit::MakeButton(top, "backButton", "Sprites/UI/Buttons/back", {-196, 0}, {64, 64},
                   [&game] { game.BackFromSettings(); });
@@ -327,7 +325,7 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   PanelMessages& messages = *introBox.messages;
   kit::MakeIconButton(*introBox.box, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
                       {180, 70}, [&messages] { messages.ClosePanel(); });
-  SceneObject& character = kit::Node(bookIntro, "character", {170, -330}, {160, 300});
+  SceneObject& character = kit::Node(kit::SafeArea(bookIntro), "character", {170, -330}, {160, 300});
   character.Transform().localScale = {0.75f, 0.75f, 1};
   SkeletonAnimation& skeleton = character.AddComponent<SkeletonAnimation>();
   skeleton.SetSkeletonData(SkeletonData::LoadFromResourceRoot(

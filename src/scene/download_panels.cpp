@@ -52,9 +52,10 @@ SceneObject& BuildDownloadQuestion(SceneObject& canvas, GameManager& game, Local
 void BuildDownloadPanel(GameManager& game, PackageManager& packages, Localization& localization,
                         SceneObject& panelDownload) {
   kit::Backdrop(panelDownload, "background", "Sprites/UI/menuBackground");
+  SceneObject& content = kit::SafeArea(panelDownload);
 
   // The collage brightens from left to right as the package arrives.
-  SceneObject& plate = kit::Node(panelDownload, "downloadPlate", {0, 250}, {424, 264});
+  SceneObject& plate = kit::Node(content, "downloadPlate", {0, 250}, {424, 264});
   packages.downloadPlate = &plate;
   kit::MakeImage(plate, "frame", "Sprites/UI/collageFrame", {0, 0}, {424, 264});
   Image& dimmed = kit::MakeImage(plate, "collageShadow", "", {0, 0}, {400, 240});
@@ -72,20 +73,20 @@ void BuildDownloadPanel(GameManager& game, PackageManager& packages, Localizatio
   follow.shadow = &dimmed;
   follow.bar = &bar;
 
-  SceneObject& lines = kit::Node(panelDownload, "statusBox", {0, -15}, {440, 200});
+  SceneObject& lines = kit::Node(content, "statusBox", {0, -15}, {440, 200});
   kit::MakeImage(lines, "Sprites/UI/panel");
   packages.textIndicator = &kit::MakeLabel(lines, "textIndicator", "0", {0, 50}, {300, 70}, 52, kInk);
   packages.textLoading = &kit::MakeLabel(lines, "textLoading", "", {0, -10}, {400, 50}, 30, kInk);
   localization.statusText = packages.textLoading;
   packages.errorText = &kit::MakeLabel(lines, "errorText", "", {0, -65}, {410, 60}, 18, kErrorRed);
 
-  packages.playButton = &kit::MakeIconButton(panelDownload, "downloadPlayButton", "Sprites/UI/buttonWideGreen",
+  packages.playButton = &kit::MakeIconButton(content, "downloadPlayButton", "Sprites/UI/buttonWideGreen",
                                               "Sprites/UI/Buttons/play", {0, 250}, {260, 96}, [&game] { game.Play(); });
   packages.playButton->Object().SetActive(false);
 
-  packages.sGraphics = &kit::GuideCharacter(panelDownload, game.girlMaterial, {140, -330}, 0.5f);
+  packages.sGraphics = &kit::GuideCharacter(content, game.girlMaterial, {140, -330}, 0.5f);
 
-  SceneObject& bottom = kit::Anchored(panelDownload, "bottomBar", {0.5f, 0}, {0, 70}, {460, 100});
+  SceneObject& bottom = kit::Anchored(content, "bottomBar", {0.5f, 0}, {0, 70}, {460, 100});
   packages.backButton = &kit::MakeButton(bottom, "downloadBackButton", "Sprites/UI/Buttons/back", {-180, 0}, {80, 80},
                                          [&game] { game.BackFromDownload(); });
   game.panelDownloadBackButton = packages.backButton;
@@ -97,14 +98,15 @@ void BuildDownloadPanel(GameManager& game, PackageManager& packages, Localizatio
 void BuildFirstPackagePanel(GameManager& game, PackageManager& packages, Localization& localization,
                             SceneObject& panelDownloadDefault) {
   kit::Backdrop(panelDownloadDefault, "background", "Sprites/UI/menuBackground");
-  SceneObject& box = kit::Node(panelDownloadDefault, "box", {0, 80}, {440, 460});
+  SceneObject& content = kit::SafeArea(panelDownloadDefault);
+  SceneObject& box = kit::Node(content, "box", {0, 80}, {440, 460});
   kit::MakeImage(box, "Sprites/UI/dialog");
   kit::MakeImage(box, "frame", "Sprites/UI/collageFrame", {0, 50}, {360, 224});
   kit::MakeImage(box, "collage", "Sprites/UI/Collages/dravens", {0, 50}, {340, 204});
   PanelDefault& panel = panelDownloadDefault.AddComponent<PanelDefault>();
   panel.title = &kit::MakeLabel(box, "title", "", {0, -130}, {360, 70}, 40, kInk);
   localization.statusText1 = panel.title;
-  SceneObject& bottom = kit::Anchored(panelDownloadDefault, "bottomBar", {0.5f, 0}, {0, 70}, {460, 100});
+  SceneObject& bottom = kit::Anchored(content, "bottomBar", {0.5f, 0}, {0, 70}, {460, 100});
   kit::MakeButton(bottom, "downloadDefaultBackButton", "Sprites/UI/Buttons/back", {-180, 0}, {80, 80},
                   [&game] { game.BackFromDownloadDefault(); });
   panelDownloadDefault.AddComponent<DismissDialog>().gManager = &game;

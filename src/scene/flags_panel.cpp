@@ -32,12 +32,10 @@ constexpr float kPitchY = 62;
 }  // namespace
 
 void BuildFlagsPanel(GameManager& game, Localization& localization, SceneObject& panel) {
-  // The backdrop covers the panel on any screen shape.
-  const Rect area = panel.Transform().LocalRect();
-  kit::MakeImage(panel, "background", "Sprites/UI/menuBackground", {0, 0},
-                 {std::max(560.0f, area.width + 20), std::max(1220.0f, area.height + 20)});
+  kit::Backdrop(panel, "background", "Sprites/UI/menuBackground");
+  SceneObject& content = kit::SafeArea(panel);
 
-  SceneObject& top = kit::Anchored(panel, "topBar", {0.5f, 1}, {0, -42}, {470, 84});
+  SceneObject& top = kit::Anchored(content, "topBar", {0.5f, 1}, {0, -42}, {470, 84});
   kit::MakeImage(top, "Sprites/UI/banner");
   kit::MakeButton(top, "backButton", "Sprites/UI/Buttons/back", {-196, 0}, {64, 64},
                   [&game] { game.BackFromPanelFlags(); });
@@ -45,7 +43,7 @@ void BuildFlagsPanel(GameManager& game, Localization& localization, SceneObject&
   kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {168, 0}, {44, 44}, [&game] { game.Shop(2); });
   game.coinsFlags = &kit::MakeLabel(top, "coinsFlags", "0", {208, 0}, {50, 44}, 26);
 
-  SceneObject& board = kit::Node(panel, "board", {0, 0}, {468, 440});
+  SceneObject& board = kit::Node(content, "board", {0, 0}, {468, 440});
   kit::MakeImage(board, "Sprites/UI/panel");
   PanelFlagsUnloader& flags = panel.AddComponent<PanelFlagsUnloader>();
   SelectedFlagMarker& marker = panel.AddComponent<SelectedFlagMarker>();

@@ -27,6 +27,7 @@
 #include "platform/ui/text_label.h"
 #include "presentation/character_anim.h"
 #include "presentation/completion_stars.h"
+#include "presentation/notched_devices_support.h"
 #include "presentation/panel_game_unloader.h"
 #include "presentation/panel_info_unloader.h"
 #include "presentation/panel_shop_unloader.h"
@@ -72,7 +73,7 @@ SceneObject& BuildQuestion(SceneObject& canvas, const std::string& name, const s
   kit::Backdrop(panel, "background", "Sprites/UI/menuBackground");
   kit::MakeImage(panel, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.45f};
   // From the top: the icon, the question's sentence (up to four lines), the two answers.
-  SceneObject& box = kit::Node(panel, "dialog", {0, 20}, {440, 420});
+  SceneObject& box = kit::Node(kit::SafeArea(panel), "dialog", {0, 20}, {440, 420});
   kit::MakeImage(box, "Sprites/UI/dialog");
   kit::MakeImage(box, "question", questionIcon, {0, 132}, {88, 88});
   *questionText = &kit::MakeLabel(box, "questionText", "", {0, 18}, {360, 128}, 26, kInk);
@@ -84,8 +85,9 @@ SceneObject& BuildQuestion(SceneObject& canvas, const std::string& name, const s
   return panel;
 }
 
-void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& panelMain) {
-  kit::Backdrop(panelMain, "background", "Sprites/UI/menuBackground");
+void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& panel) {
+  kit::Backdrop(panel, "background", "Sprites/UI/menuBackground");
+  SceneObject& panelMain = kit::SafeArea(panel);
   // The start picture: rows 180..554 (from the top) of the 480 x 800 picture hold the level.
   SceneObject& frame = kit::Node(panelMain, "startFrame", {0, 110}, {470, 380});
   kit::MakeImage(frame, "Sprites/UI/levelFrame");
@@ -117,7 +119,7 @@ void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& p
   localization.infoText = &kit::MakeLabel(row, "infoText", "Info", {90, -54}, {88, 30}, 20, kCream);
   localization.quitGameText = &kit::MakeLabel(row, "quitGameText", "Quit", {180, -54}, {88, 30}, 20, kCream);
   BuildLanguageButton(game, localization, panelMain);
-  AddBackKey(panelMain, game);
+  AddBackKey(panel, game);
 }
 
 void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHint) {
@@ -218,6 +220,8 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   canvas.AddComponent<Canvas>().FitToScreen(static_cast<int>(Camera::ScreenSize().x),
                                              static_cast<int>(Camera::ScreenSize().y));
   controllers.canvas = &canvas;
+  // Created first, so it watches the screen for every panel.
+  canvas.AddComponent<NotchedDevicesSupport>();
 
   // Controllers' objects. The game controller shares its object with the localization.
   SceneObject& gameObject = scene.CreateObject("GameManager");
@@ -281,34 +285,36 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   SceneObject& panelInfo = kit::Panel(canvas, "panelInfo", false, "PanelInfo");
   game.panelInfo = &panelInfo;
   kit::Backdrop(panelInfo, "background", "Sprites/UI/menuBackground");
+  SceneObject& infoContent = kit::SafeArea(panelInfo);
   // Its two large pictures are loaded while the panel is shown.
-  Image& infoMask = kit::MakeImage(panelInfo, "infoMask", "", {0, 60}, {440, 727});
-  Image& infoHelp = kit::MakeImage(panelInfo, "infoHelp", "", {0, 80}, {400, 520});
+  Image& infoMask = kit::MakeImage(infoContent, "infoMask", "", {0, 60}, {440, 727});
+  Image& infoHelp = kit::MakeImage(infoContent, "infoHelp", "", {0, 80}, {400, 520});
   PanelInfoUnloader& infoPictures = panelInfo.AddComponent<PanelInfoUnloader>();
   infoPictures.imageMask = &infoMask;
   infoPictures.image = &infoHelp;
-  SceneObject& infoCoins = kit::Anchored(panelInfo, "coins", {1, 1}, {-80, -50}, {140, 56});
+  SceneObject& infoCoins = kit::Anchored(infoContent, "coins", {1, 1}, {-80, -50}, {140, 56});
   kit::MakeImage(infoCoins, "Sprites/UI/panel");
   kit::MakeImage(infoCoins, "coin", "Sprites/UI/coin", {-40, 0}, {40, 40});
   game.coinsInfo = &kit::MakeLabel(infoCoins, "coinsInfo", "0", {18, 0}, {80, 44}, 28, kInk);
-  SceneObject& infoButtons = kit::Anchored(panelInfo, "infoButtons", {0.5f, 0}, {0, 70}, {460, 100});
+  SceneObject& infoButtons = kit::Anchored(infoContent, "infoButtons", {0.5f, 0}, {0, 70}, {460, 100});
   game.infoButtons = &infoButtons;
   kit::MakeButton(infoButtons, "backButton", "Sprites/UI/Buttons/back", {-150, 0}, {80, 80},
                   [&game] { game.BackFromInfo(); });
   game.startOverButton = &kit::MakeCaptionButton(infoButtons, "startOverButton", "Sprites/UI/buttonWide", "Start over",
                                                  {60, 0}, {240, 80}, 28, [&game] { game.StartOver(); },
                                                  &localization.resetGameText);
-  game.infoHelpAnim = &kit::Node(panelInfo, "infoHelpAnim", {0, 0}, {10, 10});
-  AddInfoDemonstration(game, panelInfo, infoHelp.Object());
+  game.infoHelpAnim = &kit::Node(infoContent, "infoHelpAnim", {0, 0}, {10, 10});
+  AddInfoDemonstration(game, infoContent, infoHelp.Object());
   AddBackKey(panelInfo, game);
 
   // Shop: the coin balance and the watch-video button, hidden until a video is loaded.
   SceneObject& panelShop = kit::Panel(canvas, "panelShop", false, "PanelShop");
   game.panelShop = &panelShop;
   kit::Backdrop(panelShop, "background", "Sprites/UI/menuBackground");
-  Image& shopMask = kit::MakeImage(panelShop, "shopMask", "", {0, 40}, {460, 640});
+  SceneObject& shopContent = kit::SafeArea(panelShop);
+  Image& shopMask = kit::MakeImage(shopContent, "shopMask", "", {0, 40}, {460, 640});
   PanelShopUnloader& shopPictures = shopMask.Object().AddComponent<PanelShopUnloader>();
-  SceneObject& shopBox = kit::Node(panelShop, "box", {0, 40}, {420, 420});
+  SceneObject& shopBox = kit::Node(shopContent, "box", {0, 40}, {420, 420});
   kit::MakeImage(shopBox, "Sprites/UI/dialog");
   AddShopSparkles(kit::MakeImage(shopBox, "coinPile", "Sprites/UI/coinPile", {0, 80}, {160, 120}).Object());
   game.coinsShop = &kit::MakeLabel(shopBox, "coinsShop", "0", {0, -10}, {200, 60}, 44, kInk);
@@ -318,7 +324,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   shopPictures.buttonWatch = game.watchAdButton->Object().GetComponent<Image>();
 
   game.reward = &kit::MakeLabel(game.watchAdButton->Object(), "reward", "+5", {60, 0}, {80, 50}, 28, kCream);
-  SceneObject& shopBar = kit::Anchored(panelShop, "bottomBar", {0.5f, 0}, {0, 70}, {460, 100});
+  SceneObject& shopBar = kit::Anchored(shopContent, "bottomBar", {0.5f, 0}, {0, 70}, {460, 100});
   kit::MakeButton(shopBar, "backButton", "Sprites/UI/Buttons/back", {-180, 0}, {80, 80},
                   [&game] { game.BackFromShop(); });
   AddBackKey(panelShop, game);
@@ -345,7 +351,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   // Award popup.
   SceneObject& award = kit::ModalPanel(canvas, "achiAward", false);
   game.achiAward = &award;
-  SceneObject& awardBox = kit::Node(award, "popup", {0, 120}, {320, 220});
+  SceneObject& awardBox = kit::Node(kit::SafeArea(award), "popup", {0, 120}, {320, 220});
   kit::MakeImage(awardBox, "Sprites/UI/awardPopup");
   game.achiAwardText = &kit::MakeLabel(awardBox, "achiAwardText", "+10", {0, -20}, {200, 70}, 48, kInk);
   AchiAwardHelper& awardHelper = award.AddComponent<AchiAwardHelper>();

@@ -13,7 +13,7 @@ namespace glimmer {
 MessageBox BuildMessageBox(SceneObject& panel, const std::string& labelName) {
   const Color ink = Color::FromBytes(74, 46, 24);
   MessageBox built;
-  built.box = &kit::Node(panel, "box", {0, 0}, {440, 420});
+  built.box = &kit::Node(kit::SafeArea(panel), "box", {0, 0}, {440, 420});
   kit::MakeImage(*built.box, "Sprites/UI/dialog");
   built.rightToLeftText = &kit::MakeLabel(*built.box, labelName, "", {0, 40}, {360, 240}, 28, ink);
   built.rightToLeftText->rightToLeftVisual = true;

@@ -7,9 +7,12 @@
 #include "platform/assets/packaged_resources.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/cover_parent.h"
+#include "platform/ui/edge_anchor.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture_element.h"
 #include "platform/ui/raycast_blocker.h"
+#include "presentation/notched_devices_support.h"
 
 namespace glimmer::kit {
 
@@ -41,12 +44,25 @@ SceneObject& ModalPanel(SceneObject& parent, const std::string& name, bool shown
   return panel;
 }
 
+SceneObject& SafeArea(SceneObject& panel) {
+  for (const auto& child : panel.Children()) {
+    if (child->Name() == NotchedDevicesSupport::kSafeAreaName) return *child;
+  }
+  SceneObject& area = panel.CreateChild(NotchedDevicesSupport::kSafeAreaName);
+  area.SetLayer(panel.Layer());
+  NotchedDevicesSupport::FitToSafeArea(area.Transform());
+  if (!panel.GetComponent<NotchedDevicesSupport>()) panel.AddComponent<NotchedDevicesSupport>();
+  return area;
+}
+
 SceneObject& Anchored(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 offset, Vector2 size) {
   SceneObject& object = parent.CreateChild(name);
   object.SetLayer(parent.Layer());
-  const Rect r = parent.Transform().LocalRect();
-  object.Transform().localPosition = {r.x + r.width * anchor.x + offset.x, r.y + r.height * anchor.y + offset.y, 0};
   object.Transform().sizeDelta = size;
+  EdgeAnchor& edge = object.AddComponent<EdgeAnchor>();
+  edge.anchor = anchor;
+  edge.offset = offset;
+  edge.Place();
   return object;
 }
 
@@ -63,12 +79,8 @@ Image& MakeImage(SceneObject& parent, const std::string& name, const std::string
 }
 
 Image& Backdrop(SceneObject& parent, const std::string& name, const std::string& sprite) {
-  const Vector2 room = parent.Transform().Size();
-  Image& image = MakeImage(parent, name, sprite, {0, 0}, room);
-  if (image.sprite && image.sprite->region.width > 0 && image.sprite->region.height > 0) {
-    const float scale = std::max(room.x / image.sprite->region.width, room.y / image.sprite->region.height);
-    image.Object().Transform().sizeDelta = {image.sprite->region.width * scale, image.sprite->region.height * scale};
-  }
+  Image& image = MakeImage(parent, name, sprite, {0, 0}, parent.Transform().Size());
+  image.Object().AddComponent<CoverParent>().Fit();
   image.raycastTarget = true;
   return image;
 }

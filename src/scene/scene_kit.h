@@ -26,7 +26,13 @@ SceneObject& Node(SceneObject& parent, const std::string& name, Vector2 position
 SceneObject& Panel(SceneObject& parent, const std::string& name, bool shown, const std::string& tag = "");
 // A panel that blocks taps to everything behind it while it is shown (dialogs, messages, pop-ups).
 SceneObject& ModalPanel(SceneObject& parent, const std::string& name, bool shown, const std::string& tag = "");
+// The parent of a panel's content: a "SafeArea" child kept over the screen's safe area (clear of
+// notches and gesture bars) by the panel's NotchedDevicesSupport. Backdrops go on the panel
+// itself and cover the whole screen; paths look through "SafeArea" ("panelMain/playButton").
+// Made once per panel; later calls give the same child.
+SceneObject& SafeArea(SceneObject& panel);
 // A child anchored to one edge of its parent: anchorY 1 the top, 0 the bottom, 0.5 the middle.
+// It stays at that edge when the parent is re-laid for another screen.
 SceneObject& Anchored(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 offset, Vector2 size);
 Image& MakeImage(SceneObject& parent, const std::string& name, const std::string& sprite, Vector2 position,
                  Vector2 size);

@@ -71,7 +71,7 @@ RateDialog BuildRateDialog(SceneObject& canvas, const std::string& name, GameMan
   RateDialog dialog;
   dialog.panel = &kit::ModalPanel(canvas, name, false);
   Shade(*dialog.panel, 0.5f);
-  dialog.box = &kit::Node(*dialog.panel, "box", {0, 30}, {440, 470});
+  dialog.box = &kit::Node(kit::SafeArea(*dialog.panel), "box", {0, 30}, {440, 470});
   kit::MakeImage(*dialog.box, "Sprites/UI/panel");
   kit::MakeImage(*dialog.box, "stars", "Sprites/UI/Buttons/rate", {0, 190}, {90, 90});
   dialog.title = &kit::MakeLabel(*dialog.box, "title", "", {50, 115}, {300, 56}, 34, kInk);
@@ -131,7 +131,7 @@ void BuildRateInvitation(SceneObject& canvas, GameManager& game, Localization& l
 void BuildNotificationPanel(SceneObject& canvas, GameManager& game, FirebaseManager& firebase) {
   SceneObject& panel = kit::ModalPanel(canvas, "panelNotification", false);
   Shade(panel, 0.45f);
-  SceneObject& box = kit::Node(panel, "box", {0, 20}, {440, 536});
+  SceneObject& box = kit::Node(kit::SafeArea(panel), "box", {0, 20}, {440, 536});
   Image& mask = kit::MakeImage(box, "");
   box.AddComponent<NotificationUnloader>().imageMask = &mask;
   // The panel's picture brings its banner and bell; the texts go below them.
@@ -150,18 +150,19 @@ void BuildVideoScreen(SceneObject& canvas) {
   Image& black = kit::MakeImage(panel, "black", "", {0, 0}, {3000, 4000});
   black.color = {0, 0, 0, 1};
   black.raycastTarget = true;
-  SceneObject& screen = kit::Node(panel, "screen", {0, 0}, {480, 853});
+  SceneObject& content = kit::SafeArea(panel);
+  SceneObject& screen = kit::Node(content, "screen", {0, 0}, {480, 853});
   PictureElement& picture = screen.AddComponent<PictureElement>();
-  SceneObject& badge = kit::Anchored(panel, "countdown", {1, 1}, {-60, -60}, {72, 72});
+  SceneObject& badge = kit::Anchored(content, "countdown", {1, 1}, {-60, -60}, {72, 72});
   kit::MakeImage(badge, "Sprites/UI/buttonRound");
   TextLabel& countdown = kit::MakeLabel(badge, "seconds", "5", {0, 0}, {60, 50}, 34, kInk);
   RewardedVideoPlayer& player = panel.AddComponent<RewardedVideoPlayer>();
   panel.AddComponent<ServiceScreenBackKey>();  // nothing skips the video
   // The close button takes the countdown's place once the reward is earned.
-  SceneObject& corner = kit::Anchored(panel, "corner", {1, 1}, {-60, -60}, {72, 72});
+  SceneObject& corner = kit::Anchored(content, "corner", {1, 1}, {-60, -60}, {72, 72});
   Button& close = kit::MakeButton(corner, "closeButton", "Sprites/UI/Buttons/close", {0, 0}, {72, 72},
                                   [&player] { player.Close(); });
-  SceneObject& bottom = kit::Anchored(panel, "bottom", {0.5f, 0}, {0, 60}, {200, 70});
+  SceneObject& bottom = kit::Anchored(content, "bottom", {0.5f, 0}, {0, 60}, {200, 70});
   kit::MakeIconButton(bottom, "learnMoreButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/next", {0, 0},
                       {200, 70}, [&player] { player.LearnMore(); });
   SceneObject& sound = panel.CreateChild("audio");
@@ -178,7 +179,7 @@ SceneObject& ServiceScreen(SceneObject& canvas, const std::string& name, const s
   SceneObject& panel = kit::ModalPanel(canvas, name, false);
   Shade(panel, 0.55f);
   panel.AddComponent<ServiceScreenBackKey>().onBack = [&screens] { screens.CloseScreens(); };
-  SceneObject& box = kit::Node(panel, "box", {0, 0}, {450, 760});
+  SceneObject& box = kit::Node(kit::SafeArea(panel), "box", {0, 0}, {450, 760});
   kit::MakeImage(box, "Sprites/UI/panel");
   kit::MakeImage(box, "icon", icon, {0, 330}, {90, 90});
   kit::MakeButton(box, "closeButton", "Sprites/UI/Buttons/close", {195, 350}, {64, 64},
@@ -190,7 +191,7 @@ void BuildGameServicesScreens(SceneObject& canvas, GameServicesScreen& screens) 
   // The sign-in question, as a picture: the trophy and the medal, yes or no.
   SceneObject& signIn = kit::ModalPanel(canvas, "panelSignIn", false);
   Shade(signIn, 0.5f);
-  SceneObject& question = kit::Node(signIn, "dialog", {0, 20}, {420, 300});
+  SceneObject& question = kit::Node(kit::SafeArea(signIn), "dialog", {0, 20}, {420, 300});
   kit::MakeImage(question, "Sprites/UI/dialog");
   kit::MakeImage(question, "leaderboard", "Sprites/UI/Buttons/leaderboard", {-60, 50}, {100, 100});
   kit::MakeImage(question, "achievements", "Sprites/UI/Buttons/achievements", {60, 50}, {100, 100});
@@ -202,7 +203,7 @@ void BuildGameServicesScreens(SceneObject& canvas, GameServicesScreen& screens) 
   signIn.AddComponent<ServiceScreenBackKey>().onBack = [&screens] { screens.CloseScreens(); };
 
   SceneObject& board = ServiceScreen(canvas, "panelLeaderboard", "Sprites/UI/Buttons/leaderboard", screens);
-  screens.leaderboardPanel = board.Parent();
+  screens.leaderboardPanel = board.Parent()->Parent();
   for (int row = 0; row < 10; ++row) {
     SceneObject& line = kit::Node(board, "row" + std::to_string(row + 1), {0, 240 - row * 56.0f}, {380, 50});
     if (row % 2 == 0) kit::MakeImage(line, "").color = {1, 1, 1, 0.35f};
@@ -211,7 +212,7 @@ void BuildGameServicesScreens(SceneObject& canvas, GameServicesScreen& screens) 
   screens.leaderboardEmpty = &kit::MakeLabel(board, "empty", "0", {0, 240}, {360, 46}, 26, kInk);
 
   SceneObject& list = ServiceScreen(canvas, "panelAchievements", "Sprites/UI/Buttons/achievements", screens);
-  screens.achievementsPanel = list.Parent();
+  screens.achievementsPanel = list.Parent()->Parent();
   for (int k = 0; k < GameServicesManager::kAchievementCount; ++k) {
     SceneObject& line = kit::Node(list, "achievement" + std::to_string(k + 1), {0, 250 - k * 56.0f}, {380, 50});
     if (k % 2 == 0) kit::MakeImage(line, "").color = {1, 1, 1, 0.35f};
@@ -228,7 +229,7 @@ void BuildMenuButtons(GameManager& game, ShareAndRate& share) {
   if (!game.panelMain) return;
   // Along the bottom edge, right of the lantern and below the captions of the menu's row, which
   // leaves a tablet's wide screen only a narrow band.
-  SceneObject& row = kit::Anchored(*game.panelMain, "serviceButtons", {0.5f, 0}, {120, 26}, {190, 48});
+  SceneObject& row = kit::Anchored(kit::SafeArea(*game.panelMain), "serviceButtons", {0.5f, 0}, {120, 26}, {190, 48});
   kit::MakeButton(row, "leaderboardButton", "Sprites/UI/Buttons/leaderboard", {-62, 0}, {46, 46},
                   [&game] { game.Stats(); });
   kit::MakeButton(row, "achievementsButton", "Sprites/UI/Buttons/achievements", {0, 0}, {46, 46},

@@ -78,15 +78,13 @@ void BuildSlot(MenuThumbs& menu, GameManager& game, SceneObject& grid, int k,
 
 MenuThumbs& BuildThumbsPanel(GameManager& game, PackageManager& packages, Localization& localization,
                              SceneObject& panel) {
-  // The backdrop covers the panel on any screen shape.
-  const Rect area = panel.Transform().LocalRect();
-  kit::MakeImage(panel, "background", "Sprites/UI/levelBackground", {0, 0},
-                 {std::max(560.0f, area.width + 20), std::max(1220.0f, area.height + 20)});
+  kit::Backdrop(panel, "background", "Sprites/UI/levelBackground");
+  SceneObject& content = kit::SafeArea(panel);
   MenuThumbs& menu = panel.AddComponent<MenuThumbs>();
   menu.pManager = &packages;
   game.menuThumbs = &menu;
 
-  SceneObject& top = kit::Anchored(panel, "topBar", {0.5f, 1}, {0, -kBarHeight / 2}, {470, kBarHeight});
+  SceneObject& top = kit::Anchored(content, "topBar", {0.5f, 1}, {0, -kBarHeight / 2}, {470, kBarHeight});
   kit::MakeImage(top, "Sprites/UI/banner");
   kit::MakeButton(top, "backButton", "Sprites/UI/Buttons/back", {-196, 0}, {64, 64},
                   [&game] { game.BackFromMenuThumbs(); });
@@ -94,14 +92,14 @@ MenuThumbs& BuildThumbsPanel(GameManager& game, PackageManager& packages, Locali
   kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {168, 0}, {44, 44}, [&game] { game.Shop(5); });
   game.coinsLevels = &kit::MakeLabel(top, "coinsLevels", "0", {208, 0}, {50, 44}, 26);
 
-  SceneObject& grid = kit::Node(panel, "grid", {0, 0}, {420, kGridHeight});
-  const float room = panel.Transform().LocalRect().height - 2 * kBarHeight - 8;
+  SceneObject& grid = kit::Node(content, "grid", {0, 0}, {420, kGridHeight});
+  const float room = content.Transform().LocalRect().height - 2 * kBarHeight - 8;
   const float scale = room < kGridHeight ? room / kGridHeight : 1.0f;
   grid.Transform().localScale = {scale, scale, 1};
   const auto glow = MakeGlowController();
   for (int k = 1; k <= MenuThumbs::kSlots; ++k) BuildSlot(menu, game, grid, k, glow);
 
-  SceneObject& bottom = kit::Anchored(panel, "bottomBar", {0.5f, 0}, {0, kBarHeight / 2}, {470, kBarHeight});
+  SceneObject& bottom = kit::Anchored(content, "bottomBar", {0.5f, 0}, {0, kBarHeight / 2}, {470, kBarHeight});
   kit::MakeImage(bottom, "Sprites/UI/banner");
   kit::MakeButton(bottom, "previousButton", "Sprites/UI/Buttons/previous", {-150, 0}, {72, 72},
                   [&menu] { menu.PreviousScreen(); });

@@ -18,6 +18,7 @@
 #include "platform/services/service_notifications.h"
 #include "services/ad_mob_manager.h"
 #include "services/rate_localization.h"
+#include "presentation/notched_devices_support.h"
 #include "presentation/panel_messages.h"
 
 namespace glimmer::testing {
@@ -25,6 +26,7 @@ namespace glimmer::testing {
 // Every class-wide value back to the state of a new program.
 inline void ResetGameStatics() {
   GameManager::coordinates.clear();
+  NotchedDevicesSupport::ResetShared();
   GameManager::instance = nullptr;
   GameManager::currentLevel = 1;
   GameManager::SOUND_ON = 1;

@@ -148,8 +148,8 @@ TEST_F(LanguageSelectionTest, TheQuitAndStartOverQuestionsSayWhatTheyAskInTheLan
   // The labels are the ones the two questions show.
   game().Quit();
   EXPECT_TRUE(localization().quitQuestionText->Object().ActiveInHierarchy());
-  EXPECT_EQ(localization().quitQuestionText->Object().Parent()->Parent(), game().panelConfirmQuit);
-  EXPECT_EQ(localization().startOverQuestionText->Object().Parent()->Parent(), game().panelStartOver);
+  EXPECT_EQ(game().panelConfirmQuit->Find("dialog/questionText"), &localization().quitQuestionText->Object());
+  EXPECT_EQ(game().panelStartOver->Find("dialog/questionText"), &localization().startOverQuestionText->Object());
 }
 
 TEST_F(LanguageSelectionTest, MissingQuestionTextsLeaveTheQuestionsAndTheRestRuns) {

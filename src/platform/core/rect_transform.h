@@ -22,6 +22,7 @@ class RectTransform {
   Vector2 pivot{0.5f, 0.5f};
 
   explicit RectTransform(SceneObject& owner) : owner_(owner) {}
+  SceneObject& Owner() const { return owner_; }
 
   // Actual size, after stretching by the anchors.
   Vector2 Size() const;

@@ -118,6 +118,17 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         break;
       }
     }
+    // A panel's content lives under its "SafeArea" child; paths name the content as the
+    // panel's own, so they stay the same whatever the layout.
+    for (const auto& child : current->children_) {
+      if (next || child->name_ != kSafeAreaChild) continue;
+      for (const auto& grandchild : child->children_) {
+        if (grandchild->name_ == name) {
+          next = grandchild.get();
+          break;
+        }
+      }
+    }
     current = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }

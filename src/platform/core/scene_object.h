@@ -41,6 +41,9 @@ class SceneObject {
   void SetParent(SceneObject* newParent);
   int SiblingIndex() const;
   void SetAsLastSibling();
+  // The child that holds a panel's content inside the screen's safe area. Paths look through
+  // it: "panelMain/playButton" finds "panelMain/SafeArea/playButton".
+  static constexpr const char* kSafeAreaChild = "SafeArea";
   // A descendant by a path of names separated by "/": "panelMain/playButton".
   SceneObject* Find(std::string_view path) const;
   // "root/child/grandchild".

@@ -18,6 +18,8 @@ class Canvas : public Component {
   // 0 matches the width, 1 the height, between them a blend in log space.
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  // The camera a world canvas is seen through; none for a screen canvas.
+  Camera* worldCamera = nullptr;
 
   // Screen canvases: size and place the canvas for a screen of this many pixels.
   void FitToScreen(int screenWidth, int screenHeight);

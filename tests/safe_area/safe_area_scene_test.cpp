@@ -1,0 +1,188 @@
+// The real game scene on the notched phone, the tablet and the plain phone: every panel's
+// buttons, labels and pictures lie inside the screen's safe area, also after the screen changes
+// while the game runs. Set GLIMMER_SCREENSHOT_DIR to keep each panel's picture with the safe area
+// outlined over it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "common/game_test_support.h"
+#include "book/book_position.h"
+#include "game/game_manager.h"
+#include "platform/core/app_paths.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/device/device_profile.h"
+#include "platform/device/screen.h"
+#include "platform/graphics/picture.h"
+#include "platform/sdl/sdl_runtime.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "presentation/notched_devices_support.h"
+#include "scene/game_scene.h"
+
+namespace glimmer {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every panel a player can reach, by its name under the canvas.
+constexpr const char* kPanels[] = {
+    "panelMain",          "panelInfo",         "panelShop",         "panelFlags",
+    "panelMenuThumbs",    "panelSettings",     "panelDownload",     "panelDownloadDefault",
+    "panelConfirmQuit",   "panelStartOver",    "welcomeScreen",     "downloadDialog",
+    "bookIntro",          "achiAward",         "panelRateBox",      "panelRateBoxStart",
+    "panelNotification",  "panelSignIn",       "panelLeaderboard",  "panelAchievements",
+    "panelRewardedVideo",
+};
+
+class SafeAreaSceneTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    Log::SetThreshold(LogLevel::Warning);
+    dataDir_ = fs::temp_directory_path() / ("glimmer-safe-area-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dataDir_);
+    AppPaths::SetPersistentDataPath(dataDir_);
+    PreferenceStore::Install(PreferenceStore::Open(dataDir_));
+    PreferenceStore::Instance().SetInt("FirstRun", 1);
+    const auto profile = DeviceProfile::Find(GetParam());
+    ASSERT_TRUE(profile);
+    RuntimeOptions options;
+    options.profile = *profile;
+    options.headless = true;
+    options.dataDirectory = dataDir_;
+    std::string error;
+    runtime_ = SdlRuntime::Create(options, &error);
+    ASSERT_TRUE(runtime_) << error;
+    testing::ResetGameStatics();
+    scene_ = std::make_unique<Scene>();
+    game_ = BuildGameScene(*scene_).gameManager;
+    scene_->Start();
+    Frames(2);
+  }
+  void TearDown() override {
+    scene_.reset();
+    runtime_.reset();
+    PreferenceStore::Install(nullptr);
+    Screen::Reset();
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime_->RunFrame(*scene_, 1.0 / 60);
+  }
+
+  // Shows one panel alone, as the navigation leaves it. The book is opened as the main menu's
+  // button opens it, and given the time to slide into place.
+  SceneObject& ShowOnly(const std::string& name) {
+    SceneObject* canvas = scene_->Find("Canvas");
+    const bool book = name == "panelSettings";
+    for (const auto& child : canvas->Children()) child->SetActive(child->Name() == (book ? "panelMain" : name));
+    if (book) {
+      game_->Settings(0);
+      for (int i = 0; i < 300 && !BookPosition::BOOK_BUTTONS_READY; ++i) Frames(1);
+      EXPECT_TRUE(BookPosition::BOOK_BUTTONS_READY) << "the book reaches its place";
+    }
+    SceneObject* panel = canvas->Find(name);
+    EXPECT_TRUE(panel) << name;
+    return *panel;
+  }
+
+  // Each shown button, label with words and picture of the panel's content that reaches
+  // outside the safe area, by path.
+  static std::vector<std::string> Outside(const SceneObject& panel) {
+    const Rect safe = Screen::safeArea();
+    constexpr float kSlack = 0.5f;  // rounding of the canvas scale
+    std::vector<std::string> outside;
+    auto check = [&](const SceneObject& object) {
+      if (!object.ActiveInHierarchy()) return;
+      const Rect r = object.Transform().WorldRect();
+      if (r.x < safe.x - kSlack || r.y < safe.y - kSlack || r.x + r.width > safe.x + safe.width + kSlack ||
+          r.y + r.height > safe.y + safe.height + kSlack) {
+        outside.push_back(object.Path());
+      }
+    };
+    std::vector<Button*> buttons;
+    panel.GetComponentsInChildren(buttons);
+    for (const Button* button : buttons) check(button->Object());
+    std::vector<TextLabel*> labels;
+    panel.GetComponentsInChildren(labels);
+    for (const TextLabel* label : labels) {
+      if (!label->text.empty()) check(label->Object());
+    }
+    // Pictures of content: everything under "SafeArea" with a picture to show.
+    for (const auto& child : panel.Children()) {
+      if (child->Name() != NotchedDevicesSupport::kSafeAreaName) continue;
+      std::vector<Image*> images;
+      child->GetComponentsInChildren(images);
+      for (const Image* image : images) {
+        if (image->sprite && image->Enabled()) check(image->Object());
+      }
+    }
+    return outside;
+  }
+
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("GLIMMER_SCREENSHOT_DIR");
+    if (!dir) return;
+    Picture picture = runtime_->renderer().Capture();
+    const Rect safe = Screen::safeArea();
+    const Color32 red{255, 0, 0, 255};
+    for (int t = 0; t < 3; ++t) {
+      const int x0 = static_cast<int>(safe.x) + t, x1 = static_cast<int>(safe.x + safe.width) - 1 - t;
+      const int y0 = static_cast<int>(safe.y) + t, y1 = static_cast<int>(safe.y + safe.height) - 1 - t;
+      for (int x = x0; x <= x1; ++x) {
+        picture.SetPixel(x, y0, red);
+        picture.SetPixel(x, y1, red);
+      }
+      for (int y = y0; y <= y1; ++y) {
+        picture.SetPixel(x0, y, red);
+        picture.SetPixel(x1, y, red);
+      }
+    }
+    fs::create_directories(dir);
+    picture.SavePngFile(fs::path(dir) / ("safe-" + GetParam() + "-" + name + ".png"));
+  }
+
+  fs::path dataDir_;
+  std::unique_ptr<SdlRuntime> runtime_;
+  std::unique_ptr<Scene> scene_;
+  GameManager* game_ = nullptr;
+};
+
+TEST_P(SafeAreaSceneTest, EveryPanelKeepsItsContentInsideTheSafeArea) {
+  for (const char* name : kPanels) {
+    SCOPED_TRACE(name);
+    SceneObject& panel = ShowOnly(name);
+    Frames(3);
+    EXPECT_EQ(Outside(panel), std::vector<std::string>{});
+    Shot(name);
+  }
+}
+
+TEST_P(SafeAreaSceneTest, ASwitchOfDeviceReLaysEveryPanelWithoutARestart) {
+  int resolutionEvents = 0;
+  NotchedDevicesSupport::onResolutionChange.push_back([&] { ++resolutionEvents; });
+  // Every panel has been shown once on the first screen.
+  for (const char* name : kPanels) {
+    ShowOnly(name);
+    Frames(1);
+  }
+  const std::string other = GetParam() == "notch" ? "tablet" : "notch";
+  Screen::Apply(*DeviceProfile::Find(other));
+  Frames(1);
+  EXPECT_EQ(resolutionEvents, 1);
+  for (const char* name : kPanels) {
+    SCOPED_TRACE(std::string(name) + " on " + other);
+    EXPECT_EQ(Outside(ShowOnly(name)), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SafeAreaSceneTest, ::testing::Values("notch", "tablet", "phone"));
+
+}  // namespace
+}  // namespace glimmer
