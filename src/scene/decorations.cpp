@@ -104,7 +104,7 @@ void AddShopSparkles(SceneObject& coinPile) {
 
 void AddMainMenuDecorations(SceneObject& panelMain, AudioSource& effects) {
   // A lantern on the hill that the player lights and puts out.
-  SceneObject& lanternObject = kit::Node(panelMain, "lantern", {-196, -420}, {64, 100});
+  SceneObject& lanternObject = kit::Anchored(panelMain, "lantern", {0.5f, 0}, {-196, 55}, {64, 100});
   Image& lantern = kit::MakeImage(lanternObject, "Sprites/UI/Decor/lanternOn");
   lantern.raycastTarget = true;
   LightManager& light = lanternObject.AddComponent<LightManager>();
@@ -117,7 +117,7 @@ void AddMainMenuDecorations(SceneObject& panelMain, AudioSource& effects) {
   button.AddListener([&light] { light.LightSwitch(); });
 
   // A star that twinkles beside the moon.
-  SceneObject& star = kit::Node(panelMain, "twinkle", {88, 420}, {44, 44});
+  SceneObject& star = kit::Anchored(panelMain, "twinkle", {0.5f, 1}, {88, -50}, {44, 44});
   kit::MakeImage(star, "");
   GifAnimation& twinkle = star.AddComponent<GifAnimation>();
   twinkle.framesPerSecond = 8;

@@ -261,7 +261,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.panelMain = &panelMain;
   game.panelGame = &panelGame;
   BuildMainMenu(game, localization, panelMain);
-  AddMainMenuDecorations(panelMain, sfx);
+  AddMainMenuDecorations(kit::SafeArea(panelMain), sfx);
   AddScreenshotKey(gameObject);
 
   AddBackKey(panelGame, game);
