@@ -1,8 +1,7 @@
 // make soak: the game killed KILLS times at random moments of scripted play, the store checked
 // after each (SQLite's integrity check, no progress key gone backwards); then every level of the
-// four packages played by the scripted player with random wrong taps between the finds, one game
-// per package, and one game playing 800 levels in a row, with its memory after 50 levels and at
-// the end.
+// four packages (800) played by the scripted player with random wrong taps between the finds, one
+// game per package, with its memory after 50 levels and at the end.
 //   soak [KILLS] [SEED] [LEVELS]   (LEVELS per package, 200 unless a quick look is wanted)
 
 #include <algorithm>
@@ -193,9 +192,8 @@ int main(int argc, char** argv) {
   const int levels = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 200) : 200;
   std::mt19937 random(seed);
   bool ok = Kills(kills, random);
+  // Solving a package takes the game on to the book, so each package's levels are one game of their own.
   for (int package = 0; package < 4; ++package) ok = Play(package, levels, std::min(50, levels), random) && ok;
-  // 800 levels in one game: the first package four times round; memory after 50 against the end.
-  ok = Play(0, 4 * levels, std::min(50, levels), random) && ok;
   std::printf("soak: %s\n", ok ? "passed" : "FAILED");
   return ok ? 0 : 1;
 }
