@@ -45,6 +45,9 @@ class PlayedSession {
     AppPaths::SetPersistentDataPath(dataDir_);
     PreferenceStore::Install(PreferenceStore::Open(dataDir_));
     PreferenceStore::Instance().SetInt("FirstRun", 1);
+    // The rate prompt at 10 solved levels would stand in the way of a session of 20.
+    PreferenceStore::Instance().SetInt("RateBoxCON10", 1);
+    PreferenceStore::Instance().SetInt("RateBoxCON30", 1);
     RuntimeOptions options;
     options.profile = *DeviceProfile::Find("notch");
     options.headless = true;
@@ -116,7 +119,7 @@ class PlayedSession {
         Seconds(0.5);
       }
       phase_ = "transition";
-      if (!Tap("Canvas/panelHint/papyrus/nextLevel")) return false;
+      if (!Tap(game.panelHint->Find("papyrus/nextLevel"))) return false;
       Seconds(1.5);
     }
     return true;
