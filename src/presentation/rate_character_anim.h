@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "presentation/character_anim.h"
 
 namespace glimmer {
 
@@ -12,13 +13,14 @@ class SkeletonAnimation;
 // loop for as long as the prompt is open.
 class RateCharacterAnim : public Component {
  public:
-  static constexpr int CHARACTER_IDLE = 0;
-  static constexpr int CHARACTER_INFO_SCREEN = 1;
-  static constexpr int CHARACTER_PLAY_SCREEN = 2;
-  static constexpr int CHARACTER_DIALOG_BOX = 3;
-  static constexpr int CHARACTER_DIALOG_BOX_LOOP = 4;
-  static constexpr int CHARACTER_WELCOME_SCREEN = 5;
-  static constexpr int CHARACTER_WELCOME_SCREEN_LOOP = 6;
+  // The same animation types as CharacterAnim's.
+  static constexpr int CHARACTER_IDLE = CharacterAnim::CHARACTER_IDLE;
+  static constexpr int CHARACTER_INFO_SCREEN = CharacterAnim::CHARACTER_INFO_SCREEN;
+  static constexpr int CHARACTER_PLAY_SCREEN = CharacterAnim::CHARACTER_PLAY_SCREEN;
+  static constexpr int CHARACTER_DIALOG_BOX = CharacterAnim::CHARACTER_DIALOG_BOX;
+  static constexpr int CHARACTER_DIALOG_BOX_LOOP = CharacterAnim::CHARACTER_DIALOG_BOX_LOOP;
+  static constexpr int CHARACTER_WELCOME_SCREEN = CharacterAnim::CHARACTER_WELCOME_SCREEN;
+  static constexpr int CHARACTER_WELCOME_SCREEN_LOOP = CharacterAnim::CHARACTER_WELCOME_SCREEN_LOOP;
 
   SkeletonAnimation* sGraphics = nullptr;
 

@@ -38,10 +38,6 @@ constexpr float kViewHeight = 620;
 constexpr float kOpenPageWidth = 0.8f;
 constexpr float kOpenPageHeight = 0.074f;  // the top of the open pages: the middle of the spine
 
-std::shared_ptr<Picture> BookPicture(const std::string& name) {
-  return PackagedResources::Instance().LoadPicture("Sprites/Book/" + name);
-}
-
 std::shared_ptr<Material> Named(const std::string& name, std::shared_ptr<Picture> picture = nullptr) {
   auto material = std::make_shared<Material>();
   material->name = name;
@@ -190,6 +186,10 @@ BookModel BuildFlatBook(SceneObject& parent, std::vector<PageData> firstPages) {
 }
 
 }  // namespace
+
+std::shared_ptr<Picture> BookPicture(const std::string& name) {
+  return PackagedResources::Instance().LoadPicture("Sprites/Book/" + name);
+}
 
 BookModel BuildBookModel(Scene& /*scene*/, SceneObject& parent, std::vector<PageData> firstPages) {
   if (auto solid = BuildSolidBook(parent, firstPages)) return *solid;

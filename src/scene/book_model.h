@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "book/page_data.h"
@@ -8,9 +10,13 @@
 
 namespace glimmer {
 
+class Picture;
 class Scene;
 class SceneObject;
 class Volumina;
+
+// A picture of the book's art: "Sprites/Book/" + name from the packaged resources.
+std::shared_ptr<Picture> BookPicture(const std::string& name);
 
 // The book as the book panel uses it.
 struct BookModel {

@@ -40,9 +40,7 @@ namespace glimmer {
 
 namespace {
 
-std::shared_ptr<Picture> Load(const std::string& name) {
-  return PackagedResources::Instance().LoadPicture("Sprites/Book/" + name);
-}
+std::shared_ptr<Picture> Load(const std::string& name) { return BookPicture(name); }
 
 // A page picture the game draws into: its own RGB copy of the clean page.
 std::shared_ptr<Picture> WritableCopy(const std::shared_ptr<Picture>& clean) {
