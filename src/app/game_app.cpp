@@ -177,7 +177,7 @@ std::optional<GameApp> GameApp::Configure(const CommandLineOptions& options, std
     app.script_ = GameScript::Load(*options.script, error);
     if (!app.script_) return std::nullopt;
     std::string reason;
-    if (!app.script_->FitsScreen(app.settings_.device.width, app.settings_.device.height, reason)) {
+    if (!app.script_->FitsScreen(app.settings_.device, reason)) {
       error = app.script_->Name() + " " + reason;
       return std::nullopt;
     }
@@ -213,7 +213,7 @@ int GameApp::PlayFrames(SdlRuntime& runtime, AudioDevice& audio, Scene& scene, G
   while (!frameLimit || frame < *frameLimit) {
     // The script starts once the first frame has been drawn, so it can look at it.
     if (player && frame > 0) {
-      const ScriptPlayer::Step step = player->Advance(scene, runtime.renderer());
+      const ScriptPlayer::Step step = player->Advance(scene, runtime);
       if (step == ScriptPlayer::Step::Failed) {
         std::cerr << "glimmerdown: " << player->Failure() << "\n";
         status = kExitScriptFailed;

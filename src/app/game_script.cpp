@@ -126,6 +126,30 @@ class LineParser {
       }
       return true;
     }
+    if (name == "device") {
+      command.kind = ScriptCommand::Kind::Device;
+      if (!Arguments(1)) return false;
+      if (!DeviceProfile::Find(words_[1])) {
+        std::string names;
+        for (const DeviceProfile& profile : DeviceProfile::All()) names += (names.empty() ? "" : ", ") + profile.name;
+        return Fail("unknown device \"" + std::string(words_[1]) + "\" (" + names + ")");
+      }
+      command.value = words_[1];
+      return true;
+    }
+    if (name == "window") {
+      command.kind = ScriptCommand::Kind::Window;
+      if (!Arguments(2)) return false;
+      const auto width = Whole(words_[1]), height = Whole(words_[2]);
+      if (!width || !height || *width < 1 || *height < 1 || *width > GameScript::kMaxWindowSide ||
+          *height > GameScript::kMaxWindowSide) {
+        return Fail("window needs a width and a height from 1 to " + std::to_string(GameScript::kMaxWindowSide) +
+                    ", not \"" + std::string(words_[1]) + " " + std::string(words_[2]) + "\"");
+      }
+      command.windowWidth = static_cast<int>(*width);
+      command.windowHeight = static_cast<int>(*height);
+      return true;
+    }
     if (name == "quit") {
       command.kind = ScriptCommand::Kind::Quit;
       return Arguments(0);
@@ -282,7 +306,22 @@ std::optional<GameScript> GameScript::Load(const std::filesystem::path& file, st
 }
 
 bool GameScript::FitsScreen(int width, int height, std::string& error) const {
+  return FitsScreen(DeviceProfile{"", width, height, {0, 0, static_cast<float>(width), static_cast<float>(height)}},
+                    error);
+}
+
+bool GameScript::FitsScreen(const DeviceProfile& start, std::string& error) const {
+  DeviceProfile device = start;
+  int width = start.width, height = start.height;
   for (const ScriptCommand& command : commands_) {
+    if (command.kind == ScriptCommand::Kind::Device) {
+      if (const auto profile = DeviceProfile::Find(command.value)) device = *profile;
+      width = device.width;
+      height = device.height;
+    } else if (command.kind == ScriptCommand::Kind::Window) {
+      height = device.ShapedLike(command.windowWidth, command.windowHeight).height;
+      width = device.width;
+    }
     const bool hasPoint = command.kind == ScriptCommand::Kind::TapPoint ||
                           command.kind == ScriptCommand::Kind::FingerDown ||
                           command.kind == ScriptCommand::Kind::FingerMove;

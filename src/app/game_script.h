@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math_types.h"
+#include "platform/device/device_profile.h"
 
 namespace glimmer {
 
@@ -27,6 +28,8 @@ struct ScriptCommand {
     ExpectPref,    // expect-pref KEY VALUE
     ExpectActive,  // expect-active @path true|false
     WaitShown,     // wait-for @path [10s]
+    Device,        // device tablet
+    Window,        // window 540 960
     Quit,          // quit
   };
 
@@ -41,7 +44,8 @@ struct ScriptCommand {
   int finger = 0;
   std::string path;   // object path without "@", or "*/NAME"
   std::string key;    // preference key
-  std::string value;  // expected preference value
+  std::string value;  // expected preference value; the device's name
+  int windowWidth = 0, windowHeight = 0;
   bool expectedActive = false;
   std::filesystem::path file;
 };
@@ -54,6 +58,8 @@ class GameScript {
   static constexpr int kMaxFinger = 31;
   // A path "*/NAME" names an object by its name alone, wherever it is in the scene.
   static constexpr std::string_view kAnywherePrefix = "*/";
+  // The largest window a script may ask for, in window points.
+  static constexpr int kMaxWindowSide = 16384;
   // A whole session of every level is a few hundred kilobytes; parsing costs some fifty times the
   // text's size in memory.
   static constexpr std::uintmax_t kMaxFileBytes = 2u << 20;
@@ -63,8 +69,11 @@ class GameScript {
   // Parse of a file; its errors name the file.
   static std::optional<GameScript> Load(const std::filesystem::path& file, std::string& error);
 
-  // Every screen point of the script must lie on a screen of this size; false and the reason
-  // (naming the line) when one does not.
+  // Every screen point of the script must lie on the screen it is played on: this device's at the
+  // start, then the ones its "device" and "window" commands make. False and the reason (naming the
+  // line) when one does not.
+  bool FitsScreen(const DeviceProfile& start, std::string& error) const;
+  // The same for a screen of this size without notches.
   bool FitsScreen(int width, int height, std::string& error) const;
 
   const std::vector<ScriptCommand>& Commands() const { return commands_; }

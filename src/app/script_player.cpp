@@ -9,7 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
 #include "platform/device/screen.h"
-#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_runtime.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
@@ -20,6 +20,9 @@ namespace {
 
 // A wait ends when less than this is left, so 90 steps of 1/60 s make 1.5 s despite rounding.
 constexpr double kSecondsTolerance = 1e-9;
+// How long a window system may take to answer a window's new size; a size it refuses or changes
+// is its choice, and the script goes on with the screen it gives.
+constexpr long kWindowAnswerFrames = 30;
 
 // Script points have their origin at the top left; the engine's at the lower left.
 Vector2 ToEngine(Vector2 scriptPoint) {
@@ -73,9 +76,9 @@ std::optional<Vector2> ScriptPlayer::ScreenPointOf(const SceneObject& object, Ve
   return best->WorldToScreenPoint({world.x, world.y, 0});
 }
 
-ScriptPlayer::Step ScriptPlayer::Advance(Scene& scene, Renderer& renderer) {
+ScriptPlayer::Step ScriptPlayer::Advance(Scene& scene, SdlRuntime& runtime) {
   while (index_ < script_.Commands().size()) {
-    const bool needsFrame = RunCurrent(scene, renderer);
+    const bool needsFrame = RunCurrent(scene, runtime);
     if (!failure_.empty()) return Step::Failed;
     if (quit_) return Step::Quit;
     if (needsFrame) return Step::RunFrame;
@@ -148,7 +151,7 @@ const SceneObject* ScriptPlayer::FindObject(const Scene& scene, const std::strin
   return nullptr;
 }
 
-bool ScriptPlayer::RunCurrent(Scene& scene, Renderer& renderer) {
+bool ScriptPlayer::RunCurrent(Scene& scene, SdlRuntime& runtime) {
   const ScriptCommand& command = script_.Commands()[index_];
   using Kind = ScriptCommand::Kind;
   switch (command.kind) {
@@ -227,7 +230,7 @@ bool ScriptPlayer::RunCurrent(Scene& scene, Renderer& renderer) {
     case Kind::Screenshot: {
       std::error_code ec;
       if (command.file.has_parent_path()) std::filesystem::create_directories(command.file.parent_path(), ec);
-      if (!renderer.SaveScreenshot(command.file)) {
+      if (!runtime.renderer().SaveScreenshot(command.file)) {
         return Fail(command, "screenshot: cannot write " + command.file.string());
       }
       Next();
@@ -267,6 +270,31 @@ bool ScriptPlayer::RunCurrent(Scene& scene, Renderer& renderer) {
                                  " within " + FormatSeconds(command.seconds));
       }
       return true;
+    }
+
+    case Kind::Device:
+      if (phase_ == 0) {
+        const auto profile = DeviceProfile::Find(command.value);
+        if (!profile) return Fail(command, "device: unknown device \"" + command.value + "\"");
+        runtime.SwitchDevice(*profile);
+        phase_ = 1;
+        return true;
+      }
+      Next();
+      return false;
+
+    case Kind::Window: {
+      const DeviceProfile expected = runtime.Device().ShapedLike(command.windowWidth, command.windowHeight);
+      if (phase_ == 0) {
+        runtime.ResizeWindow(command.windowWidth, command.windowHeight);
+        framesLeft_ = kWindowAnswerFrames;
+        phase_ = 1;
+        return true;
+      }
+      const bool answered = Screen::width() == expected.width && Screen::height() == expected.height;
+      if (!answered && --framesLeft_ > 0) return true;
+      Next();
+      return false;
     }
 
     case Kind::Quit:

@@ -9,8 +9,8 @@
 
 namespace glimmer {
 
-class Renderer;
 class Scene;
+class SdlRuntime;
 class SceneObject;
 
 // Plays a game script on the running game, between frames. The program asks Advance() before
@@ -19,7 +19,8 @@ class SceneObject;
 //
 // A tap goes down, lets one frame pass and comes up, then lets the frame that delivers the
 // release pass, so the command after it sees what the tap did. "down", "move" and "up" only
-// queue their event for the next frame; let frames pass with "wait".
+// queue their event for the next frame; let frames pass with "wait". "device" and "window" let
+// the frame pass that re-lays the scene for the new screen.
 class ScriptPlayer {
  public:
   enum class Step {
@@ -31,7 +32,7 @@ class ScriptPlayer {
 
   explicit ScriptPlayer(GameScript script) : script_(std::move(script)) {}
 
-  Step Advance(Scene& scene, Renderer& renderer);
+  Step Advance(Scene& scene, SdlRuntime& runtime);
   void FrameDone(double frameSeconds);
   // "script FILE line N: ..." once Advance returned Failed.
   const std::string& Failure() const { return failure_; }
@@ -48,7 +49,7 @@ class ScriptPlayer {
 
  private:
   // Runs the current command as far as it goes without a frame; true when it needs a frame.
-  bool RunCurrent(Scene& scene, Renderer& renderer);
+  bool RunCurrent(Scene& scene, SdlRuntime& runtime);
   bool Fail(const ScriptCommand& command, const std::string& message);
   bool ExpectPref(const ScriptCommand& command);
   void Next();

@@ -7,6 +7,7 @@
 #include "book/volumina.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
+#include "platform/ui/canvas.h"
 
 namespace glimmer {
 
@@ -16,6 +17,13 @@ bool BookSwipe::CanTurn() const {
   if (book.CurrentState() != StateEnum::OpenMiddle || book.isTurningPages || book.isChangingState) return false;
   // Nothing turns under a message.
   return !(sController->panelBookIntro && sController->panelBookIntro->ActiveInHierarchy());
+}
+
+float BookSwipe::PixelsPerUnit() const {
+  for (const SceneObject* at = &Object(); at; at = at->Parent()) {
+    if (const Canvas* canvas = at->GetComponent<Canvas>()) return canvas->ScaleFactor();
+  }
+  return canvasScale;
 }
 
 void BookSwipe::OnFrame() {
@@ -31,8 +39,9 @@ void BookSwipe::OnFrame() {
       tracking_ = false;
       continue;
     }
-    const float dx = (touch.position.x - start_.x) / canvasScale;
-    const float dy = (touch.position.y - start_.y) / canvasScale;
+    const float scale = PixelsPerUnit();
+    const float dx = (touch.position.x - start_.x) / scale;
+    const float dy = (touch.position.y - start_.y) / scale;
     if (std::fabs(dx) < threshold || std::fabs(dx) < 1.5f * std::fabs(dy)) continue;
     // One turn per stroke; the turn hides the buttons, so the lifted finger taps nothing.
     tracking_ = false;

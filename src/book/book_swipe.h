@@ -14,7 +14,8 @@ class BookSwipe : public Component {
   PanelSettingsController* sController = nullptr;
   // Canvas units a finger must travel sideways before the book turns.
   float threshold = 50;
-  // Screen pixels per canvas unit.
+  // Screen pixels per canvas unit where the book is on no canvas; on one, the canvas's own scale
+  // (which follows the screen when it changes).
   float canvasScale = 1;
 
  protected:
@@ -23,6 +24,7 @@ class BookSwipe : public Component {
 
  private:
   bool CanTurn() const;
+  float PixelsPerUnit() const;
 
   bool tracking_ = false;
   int finger_ = -1;

@@ -218,6 +218,9 @@ class GameManager : public Component {
   void SetActiveButtonsAndCircles(int solved);
   void ReflectUpCircles();
   void SetCircleMaskSizeAndPosition(float w, float h, int step);
+  // After the level screen was laid out for a new screen: the tap targets, the found markers and
+  // the magnifier of the level on the pictures go where its differences are now drawn.
+  void PlaceLevelForScreen();
   void SetStartImage(int level);
   void ReleaseMemory();
 
@@ -324,6 +327,8 @@ class GameManager : public Component {
 
  private:
   bool SetUpLevel();
+  // Two tap targets per difference, centred on it, through the changed picture's camera.
+  bool PlaceTapTargets();
   Routine ErrorPenalty();
   Routine DeepLink(std::string url);
   void PlaySound(int sound);

@@ -1,12 +1,14 @@
 // Level set-up: the two pictures, the five patches, the tap targets and the found markers.
 #include "game/game_manager.h"
 #include "game/level_description.h"
+#include "game/pinch_zoom.h"
 #include "packages/package_manager.h"
 #include "platform/assets/packaged_resources.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/screen.h"
 #include "platform/ui/camera.h"
+#include "platform/ui/image.h"
 #include "platform/ui/picture_element.h"
 
 namespace glimmer {
@@ -75,7 +77,18 @@ bool GameManager::SetUpLevel() {
   // 5.
   elements.clear();
   PackagedResources::Instance().UnloadUnusedAssets();
-  // 6. Two tap targets per difference, centred on it.
+  // 6.
+  if (!PlaceTapTargets()) return false;
+  // 7.
+  SetActiveButtonsAndCircles(currentLevelSolvedCount);
+  // The player most likely goes on to a neighbouring level: have its picture ready by then.
+  PrefetchNeighbourLevels();
+  // 8.
+  if (currentLevelSolvedCount > 30) ShowHint();
+  return true;
+}
+
+bool GameManager::PlaceTapTargets() {
   for (int k = 1; k <= 5; ++k) {
     SetMagicPosition(k);
     const Vector2 screenPoint{PictureBandOnScreen().x + magicPosX[k - 1], magicPosY[k - 1] + Screen::safeArea().y};
@@ -96,13 +109,24 @@ bool GameManager::SetUpLevel() {
     if (diffButton[k - 1]) diffButton[k - 1]->SetActive(true);
     if (orgButton[k - 1]) orgButton[k - 1]->SetActive(true);
   }
-  // 7.
-  SetActiveButtonsAndCircles(currentLevelSolvedCount);
-  // The player most likely goes on to a neighbouring level: have its picture ready by then.
-  PrefetchNeighbourLevels();
-  // 8.
-  if (currentLevelSolvedCount > 30) ShowHint();
   return true;
+}
+
+void GameManager::PlaceLevelForScreen() {
+  // Nothing to place before the first level was set up.
+  if (!imageDifferenceTexPart || !PlaceTapTargets()) return;
+  SetActiveButtonsAndCircles(StoredFoundMask());
+  if (MagnifierShown() && currentDiff >= 1 && currentDiff <= 5 && diffButtonRectTransform[currentDiff - 1]) {
+    RectTransform& glass = magnifierGlass->Object().Transform();
+    glass.localPosition = diffButtonRectTransform[currentDiff - 1]->localPosition;
+    glass.sizeDelta = diffButtonRectTransform[currentDiff - 1]->sizeDelta * 2.0f;
+    SetMagnifierImage();
+  }
+  const int k = PinchZoom::currentButton;
+  if (k >= 1 && k <= 5) {
+    MoveSparkle(magicEffectDiff, diffButton[k - 1], diffCamera);
+    MoveSparkle(magicEffectOrg, orgButton[k - 1], orgCamera);
+  }
 }
 
 void GameManager::SetMagicPosition(int step) {

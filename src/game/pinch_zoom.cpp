@@ -65,13 +65,7 @@ void PinchZoom::Zoom() {
     const float scaled = originalRectTransform ? originalRectTransform->localScale.x + zoomValue : 0;
     if (!(scaled > 1 && scaled <= 1.5f)) return;
     if (sound) sound->Play(SoundManager::SOUND_ZOOM_IN_BUTTON);
-    for (RectTransform* t : {originalRectTransform, differenceRectTransform}) {
-      if (t) t->localScale = {t->localScale.x + zoomValue, t->localScale.y + zoomValue, t->localScale.z};
-    }
-    maxW = PictureWidth() * 0.5f - 138 * scaledWidthRatio;
-    maxW1 = -maxW;
-    maxH = Screen::safeArea().height * 0.25f - 116 * scaledHeightRatio;
-    maxH1 = -maxH;
+    ApplyZoomedScale();
     if (gManager && gManager->cursorShown == 0) {
       if (cursor) cursor->SetActive(true);
       gManager->cursorShown = 1;
@@ -88,6 +82,28 @@ void PinchZoom::Zoom() {
     SetZoomSprite("Sprites/zoomIn");
     RealignSparkles();
   }
+}
+
+void PinchZoom::ApplyZoomedScale() {
+  for (RectTransform* t : {originalRectTransform, differenceRectTransform}) {
+    if (t) t->localScale = {t->localScale.x + zoomValue, t->localScale.y + zoomValue, t->localScale.z};
+  }
+  maxW = PictureWidth() * 0.5f - 138 * scaledWidthRatio;
+  maxW1 = -maxW;
+  maxH = Screen::safeArea().height * 0.25f - 116 * scaledHeightRatio;
+  maxH1 = -maxH;
+}
+
+void PinchZoom::TakeScreen(bool zoomed) {
+  scaledWidthRatio = PictureWidth() / 480.0f;
+  scaledHeightRatio = Screen::safeArea().height / 800.0f;
+  if (!zoomed) return;
+  RestoreNormal();
+  ApplyZoomedScale();
+  zoomedIn = true;
+  lastDirection = 1;
+  SetZoomSprite("Sprites/zoomOut");
+  RealignSparkles();
 }
 
 void PinchZoom::ResetZoom() {

@@ -37,6 +37,9 @@ class PinchZoom : public Component {
   void ZoomButton() { Zoom(); }
   void Zoom();
   void ResetZoom();
+  // After the screen changed (the level screen has been laid out anew, at rest): the pan limits
+  // follow the new pictures, and a zoomed view is zoomed again, centred.
+  void TakeScreen(bool zoomed);
 
  protected:
   void OnCreate() override;
@@ -49,6 +52,8 @@ class PinchZoom : public Component {
   float PictureWidth() const;
   void RealignSparkles();
   void RestoreNormal();
+  // Both pictures at the zoomed scale, with the pan limits of this screen.
+  void ApplyZoomedScale();
 };
 
 }  // namespace glimmer

@@ -16,6 +16,7 @@
 #include "platform/ui/picture_element.h"
 #include "platform/ui/pointer_click_handler.h"
 #include "scene/found_marker_view.h"
+#include "scene/level_screen_layout.h"
 #include "scene/scene_kit.h"
 #include "scene/show_with_panel.h"
 
@@ -27,67 +28,37 @@ constexpr int kOriginalLayer = 8;
 constexpr int kDifferenceLayer = 9;
 constexpr int kBackdropLayer = 7;
 
-// Where the two pictures sit on the screen, in screen pixels. The changed picture's band
-// starts 77.5 picture rows (scaled) above the safe area's bottom, as the tap formulas assume;
-// one world unit is one screen pixel in both cameras. The pictures keep their aspect ratio: where
-// the screen is wider than that allows they are centred and the backdrop shows at the sides.
-struct PictureLayout {
-  float left = 0;         // screen x of the pictures' left edge
-  float width = 0;        // drawn width of a 480-column picture
-  float height = 0;       // drawn height of a 350-row picture
-  float diffBottom = 0;   // screen y of the changed picture's lower edge
-  float orgBottom = 0;    // screen y of the original picture's lower edge
-};
-
-// The bars above and below the pictures, in canvas units.
-constexpr float kBarHeight = 84;
-constexpr float kBarMargin = 4;
-
-PictureLayout ComputeLayout(float canvasScale) {
-  const float screenWidth = static_cast<float>(Screen::width());
-  const Rect safe = Screen::safeArea();
-  const float barPixels = (kBarHeight + kBarMargin) * canvasScale;
-  const float gap = 0.008f * safe.height;
-  PictureLayout layout;
-  // Screen pixels per picture pixel: the full width where the screen allows, else as many as fit
-  // between the bars (77.5 rows' worth below the changed picture, the two pictures, a gap).
-  const float ratio = std::min(screenWidth / 480.0f, (safe.height - barPixels - gap) / 777.5f);
-  layout.width = 480.0f * ratio;
-  layout.left = (screenWidth - layout.width) / 2;
-  layout.height = 350.0f * ratio;
-  layout.diffBottom = safe.y + 77.5f * ratio;
-  // The original picture sits in the middle of what is left above the changed one.
-  const float diffTop = layout.diffBottom + layout.height;
-  const float spaceAbove = safe.y + safe.height - barPixels - diffTop;
-  layout.orgBottom = diffTop + std::max(gap, (spaceAbove - layout.height) / 2);
-  return layout;
-}
+constexpr float kBarHeight = LevelPictureLayout::kBarHeight;
 
 struct PictureWorld {
   SceneObject* root = nullptr;
+  SceneObject* frame = nullptr;
   SceneObject* container = nullptr;   // panned
   SceneObject* scaled = nullptr;      // zoomed
   PictureElement* picture = nullptr;  // the picture; targets and markers are its children
   Camera* camera = nullptr;
+
+  LevelScreenLayout::PictureWorld Parts() const {
+    return {root, frame, container, scaled, picture ? &picture->Object() : nullptr, camera};
+  }
 };
 
-PictureWorld BuildWorld(Scene& scene, const std::string& name, int layer, Vector2 worldOrigin, float viewportBottom,
-                        const PictureLayout& layout) {
+// Sizes and the camera's viewport come from LevelScreenLayout.
+PictureWorld BuildWorld(Scene& scene, const std::string& name, int layer, Vector2 worldOrigin) {
   PictureWorld world;
   SceneObject& root = scene.CreateObject(name);
   root.SetLayer(layer);
   Canvas& canvas = root.AddComponent<Canvas>();
   canvas.renderMode = Canvas::RenderMode::WorldSpace;
   root.Transform().localPosition = {worldOrigin.x, worldOrigin.y, 0};
-  root.Transform().sizeDelta = {layout.width, layout.height};
   world.root = &root;
 
-  SceneObject& background = kit::Node(root, "frame", {0, 0}, {layout.width, layout.height});
+  SceneObject& background = kit::Node(root, "frame", {0, 0}, {0, 0});
   kit::MakeImage(background, "Sprites/UI/levelFrame");
-  SceneObject& container = kit::Node(root, name + "Position", {0, 0}, {layout.width, layout.height});
-  SceneObject& scaled = kit::Node(container, name + "Scale", {0, 0}, {layout.width, layout.height});
-  SceneObject& pictureObject = kit::Node(scaled, name + "Picture", {-layout.width / 2, -layout.height / 2},
-                                         {layout.width, layout.height});
+  world.frame = &background;
+  SceneObject& container = kit::Node(root, name + "Position", {0, 0}, {0, 0});
+  SceneObject& scaled = kit::Node(container, name + "Scale", {0, 0}, {0, 0});
+  SceneObject& pictureObject = kit::Node(scaled, name + "Picture", {0, 0}, {0, 0});
   pictureObject.Transform().pivot = {0, 0};
   PictureElement& picture = pictureObject.AddComponent<PictureElement>();
   picture.raycastTarget = true;
@@ -98,11 +69,6 @@ PictureWorld BuildWorld(Scene& scene, const std::string& name, int layer, Vector
   SceneObject& cameraObject = scene.CreateObject(name + "Camera");
   cameraObject.Transform().localPosition = {worldOrigin.x, worldOrigin.y, -10};
   Camera& camera = cameraObject.AddComponent<Camera>();
-  const float screenHeight = static_cast<float>(Screen::height());
-  const float screenWidth = static_cast<float>(Screen::width());
-  camera.viewport = {layout.left / screenWidth, viewportBottom / screenHeight, layout.width / screenWidth,
-                     layout.height / screenHeight};
-  camera.orthographicSize = layout.height / 2;
   camera.cullingMask = 1u << layer;
   camera.depth = static_cast<float>(layer);
   world.camera = &camera;
@@ -180,7 +146,12 @@ Marker BuildMarker(SceneObject& picture, int k, const std::string& suffix) {
 
 // The level screen's backdrop: a world of its own behind the pictures, since screen canvases
 // draw over camera content.
-std::pair<SceneObject*, SceneObject*> BuildBackdrop(Scene& scene) {
+struct Backdrop {
+  SceneObject* root = nullptr;
+  SceneObject* picture = nullptr;
+  Camera* camera = nullptr;
+};
+Backdrop BuildBackdrop(Scene& scene) {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   SceneObject& root = scene.CreateObject("levelBackdrop");
   root.SetLayer(kBackdropLayer);
@@ -195,19 +166,15 @@ std::pair<SceneObject*, SceneObject*> BuildBackdrop(Scene& scene) {
   camera.orthographicSize = h / 2;
   camera.cullingMask = 1u << kBackdropLayer;
   camera.depth = 1;
-  return {&root, &cameraObject};
+  return {&root, &image, &camera};
 }
 
 }  // namespace
 
 PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelGame) {
-  const float canvasScale = panelGame.Parent() && panelGame.Parent()->GetComponent<Canvas>()
-                                ? panelGame.Parent()->GetComponent<Canvas>()->ScaleFactor()
-                                : 1.0f;
-  const PictureLayout layout = ComputeLayout(canvasScale);
-  const auto [backdrop, backdropCamera] = BuildBackdrop(scene);
-  PictureWorld original = BuildWorld(scene, "original", kOriginalLayer, {0, 20000}, layout.orgBottom, layout);
-  PictureWorld difference = BuildWorld(scene, "difference", kDifferenceLayer, {0, 0}, layout.diffBottom, layout);
+  const Backdrop backdrop = BuildBackdrop(scene);
+  PictureWorld original = BuildWorld(scene, "original", kOriginalLayer, {0, 20000});
+  PictureWorld difference = BuildWorld(scene, "difference", kDifferenceLayer, {0, 0});
   game.orgCamera = original.camera;
   game.diffCamera = difference.camera;
   game.imageOriginal = original.picture;
@@ -253,18 +220,14 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
 
   // The worlds and cameras exist on screen only with the level screen.
   ShowWithPanel& toggle = panelGame.AddComponent<ShowWithPanel>();
-  for (SceneObject* object : {backdrop, backdropCamera, original.root, difference.root, &original.camera->Object(),
-                              &difference.camera->Object()}) {
+  for (SceneObject* object : {backdrop.root, &backdrop.camera->Object(), original.root, difference.root,
+                              &original.camera->Object(), &difference.camera->Object()}) {
     toggle.objects.push_back(object);
     object->SetActive(false);
   }
 
-  // Bars above and below the pictures, in canvas units.
-  // The bars keep inside the safe area.
-  const Rect safe = Screen::safeArea();
-  const float safeTop = (safe.y + safe.height - Screen::height() / 2.0f) / canvasScale;
-  const float safeBottom = (safe.y - Screen::height() / 2.0f) / canvasScale;
-  SceneObject& top = kit::Node(panelGame, "topBar", {0, safeTop - kBarHeight / 2 - kBarMargin}, {470, kBarHeight});
+  // Bars above and below the pictures, in canvas units, placed by the layout below.
+  SceneObject& top = kit::Node(panelGame, "topBar", {0, 0}, {470, kBarHeight});
   kit::MakeImage(top, "Sprites/UI/banner");
   // From the left: home, the thumbnail menu, the level, the differences found, the stars, the coins;
   // the book at the right end.
@@ -282,12 +245,7 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
   game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {160, 0}, {44, 40}, 24, Color::FromBytes(255, 248, 230));
   kit::MakeButton(top, "bookButton", "Sprites/UI/Buttons/book", {212, 0}, {56, 56}, [&game] { game.Settings(1); });
 
-  // The bottom bar fits into the rows below the changed picture, shrunk if it must.
-  const float roomBelow = 77.5f * layout.height / 350.0f / canvasScale - kBarMargin;
-  const float bottomScale = std::min(1.0f, roomBelow / kBarHeight);
-  SceneObject& bottom = kit::Node(panelGame, "bottomBar",
-                                  {0, safeBottom + kBarMargin + kBarHeight * bottomScale / 2}, {470, kBarHeight});
-  bottom.Transform().localScale = {bottomScale, bottomScale, 1};
+  SceneObject& bottom = kit::Node(panelGame, "bottomBar", {0, 0}, {470, kBarHeight});
   kit::MakeImage(bottom, "Sprites/UI/banner");
   kit::MakeButton(bottom, "backButton", "Sprites/UI/Buttons/previous", {-196, 0}, {64, 64}, [&game] { game.Back(); });
   game.hintOnOffButton = &kit::MakeButton(bottom, "hintOnOffButton", "Sprites/UI/Buttons/circlesOn", {-100, 0},
@@ -316,6 +274,19 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
   cursorObject.AddComponent<Cursor>();
   cursorObject.SetActive(false);
   zoom.cursor = &cursorObject;
+
+  // The same layout again whenever the screen changes while the game runs.
+  LevelScreenLayout& relayout = panelGame.AddComponent<LevelScreenLayout>();
+  relayout.original = original.Parts();
+  relayout.difference = difference.Parts();
+  relayout.backdrop = backdrop.root;
+  relayout.backdropPicture = backdrop.picture;
+  relayout.backdropCamera = backdrop.camera;
+  relayout.topBar = &top;
+  relayout.bottomBar = &bottom;
+  relayout.game = &game;
+  relayout.zoom = &zoom;
+  relayout.PlaceForScreen();
   return zoom;
 }
 

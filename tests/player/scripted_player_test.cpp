@@ -180,6 +180,28 @@ class ScriptedPlayerTest : public ::testing::Test {
     return {};
   }
 
+  // Each tap target covers its difference's rectangle exactly, on both pictures.
+  void ExpectTargetsCoverTheDifferences() {
+    for (int k = 1; k <= 5; ++k) {
+      for (bool onOriginal : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "difference " << k << (onOriginal ? " on the original" : ""));
+        const Rect expected = DifferenceRectOnScreen(k, onOriginal);
+        SceneObject* target = (onOriginal ? game().orgButton : game().diffButton)[k - 1];
+        const Rect world = target->Transform().WorldRect();
+        const Vector2 low = OnScreenPoint({world.x, world.y}, onOriginal);
+        const Vector2 high = OnScreenPoint({world.x + world.width, world.y + world.height}, onOriginal);
+        EXPECT_NEAR(low.x, expected.x, 1.0f);
+        EXPECT_NEAR(low.y, expected.y, 1.0f);
+        EXPECT_NEAR(high.x, expected.x + expected.width, 1.0f);
+        EXPECT_NEAR(high.y, expected.y + expected.height, 1.0f);
+      }
+    }
+  }
+  static void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 2.0f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 2.0f) << what;
+  }
+
   void FindAll(int from = 1) {
     for (int k = from; k <= 5; ++k) TapAt(DifferenceOnScreen(k, k % 2 == 0));
     // The completion panel opens once the last sparkle has died away.
@@ -377,10 +399,6 @@ class PicturePlacementTest : public ScriptedPlayerTest, public ::testing::WithPa
     Tap(scene_->Find("Canvas/panelMain/playButton"));
     WaitForLoad();
   }
-  void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, 2.0f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 2.0f) << what;
-  }
 };
 
 TEST_P(PicturePlacementTest, TapsMarkersMagnifierAndPanLandOnTheDifferences) {
@@ -392,21 +410,7 @@ TEST_P(PicturePlacementTest, TapsMarkersMagnifierAndPanLandOnTheDifferences) {
     EXPECT_NEAR(band.x + band.width / 2, Screen::width() / 2.0f, 1.0f);
     EXPECT_LT(band.width, Screen::width() - 1.0f) << "this screen is wider than the pictures";
   }
-  // Each tap target covers its difference's rectangle exactly, on both pictures.
-  for (int k = 1; k <= 5; ++k) {
-    for (bool onOriginal : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "difference " << k << (onOriginal ? " on the original" : ""));
-      const Rect expected = DifferenceRectOnScreen(k, onOriginal);
-      SceneObject* target = (onOriginal ? game().orgButton : game().diffButton)[k - 1];
-      const Rect world = target->Transform().WorldRect();
-      const Vector2 low = OnScreenPoint({world.x, world.y}, onOriginal);
-      const Vector2 high = OnScreenPoint({world.x + world.width, world.y + world.height}, onOriginal);
-      EXPECT_NEAR(low.x, expected.x, 1.0f);
-      EXPECT_NEAR(low.y, expected.y, 1.0f);
-      EXPECT_NEAR(high.x, expected.x + expected.width, 1.0f);
-      EXPECT_NEAR(high.y, expected.y + expected.height, 1.0f);
-    }
-  }
+  ExpectTargetsCoverTheDifferences();
 
   // A find circles the difference on both pictures.
   TapAt(DifferenceOnScreen(1, false));
@@ -464,6 +468,55 @@ INSTANTIATE_TEST_SUITE_P(WideScreens, PicturePlacementTest,
                          ::testing::Values(*DeviceProfile::Find("tablet"),
                                            DeviceProfile{"custom", 720, 1280, {0, 0, 720, 1280}}),
                          [](const ::testing::TestParamInfo<DeviceProfile>& info) { return info.param.name; });
+
+// The device changes in the middle of a level (the portrait phone becomes the tablet, then a
+// window makes the tablet taller): the pictures are laid out for each new screen, and the tap
+// targets, the found marker, the magnifier and the zoom stay on the differences as drawn.
+TEST_F(ScriptedPlayerTest, TapsMarkersMagnifierAndZoomFollowASwitchOfDeviceMidLevel) {
+  game().welcomeScreen->SetActive(false);
+  Tap(scene_->Find("Canvas/panelMain/playButton"));
+  WaitForLoad();
+  ASSERT_TRUE(game().panelGame->ActiveSelf());
+  TapAt(DifferenceOnScreen(1, false));
+  ASSERT_EQ(store().GetInt("qx_dravens0"), 1);
+  Tap(scene_->Find("Canvas/panelGame/bottomBar/hintButton"));
+  ASSERT_TRUE(game().magnifierGlass->Object().ActiveSelf());
+  Tap(scene_->Find("Canvas/panelGame/bottomBar/zoomButton"));
+  ASSERT_TRUE(PinchZoom::zoomedIn);
+  const Rect phoneBand = game().diffCamera->PixelRect();
+
+  runtime_->SwitchDevice(*DeviceProfile::Find("tablet"));
+  Frames(1);
+  ASSERT_EQ(runtime_->renderer().Capture().Width(), 1536);
+  const Rect band = game().diffCamera->PixelRect();
+  EXPECT_GT(band.width, phoneBand.width) << "the pictures are laid out for the larger screen";
+  EXPECT_NEAR(band.x + band.width / 2, 768, 1.0f);
+  // Still zoomed, centred on the new band, with pan limits of the new picture's width.
+  ASSERT_TRUE(PinchZoom::zoomedIn);
+  const Rect zoomed = DrawnPicture(false);
+  EXPECT_NEAR(zoomed.width, band.width * 1.5f, 1.0f);
+  EXPECT_NEAR(zoomed.x + zoomed.width / 2, band.x + band.width / 2, 1.0f);
+  EXPECT_NEAR(game().GetPinchZoom()->maxW, band.width * 0.5f - 138 * band.width / 480.0f, 0.5f);
+  ExpectNear(OnScreen(game().circle[0], false), DifferenceOnScreen(1, false), "marker while zoomed on the tablet");
+  ExpectNear(OnScreen(&game().magnifierGlass->Object(), false), DifferenceOnScreen(2, false),
+             "magnifier while zoomed on the tablet");
+  Tap(scene_->Find("Canvas/panelGame/bottomBar/zoomButton"));
+  ASSERT_FALSE(PinchZoom::zoomedIn);
+  ExpectTargetsCoverTheDifferences();
+  ExpectNear(OnScreen(game().circleUpper[0], true), DifferenceOnScreen(1, true), "marker on the original");
+  TapAt(DifferenceOnScreen(2, false));
+  EXPECT_EQ(store().GetInt("qx_dravens0"), 3) << "the magnifier's difference is taken where it is drawn now";
+
+  runtime_->ResizeWindow(500, 1000);
+  Frames(1);
+  ASSERT_EQ(Screen::height(), 3072);
+  ExpectTargetsCoverTheDifferences();
+  ExpectNear(OnScreen(game().circle[1], false), DifferenceOnScreen(2, false), "marker in the taller window");
+  FindAll(3);
+  EXPECT_EQ(store().GetInt("qx_dravens0"), 31);
+  EXPECT_EQ(store().GetInt("ErrorCountqx_dravens1"), 0) << "no tap missed";
+  EXPECT_TRUE(game().panelHint->ActiveSelf());
+}
 
 // Two fingers spreading zoom both pictures in, one finger pans them together (and costs no star),
 // two fingers closing zoom them out to where they were.

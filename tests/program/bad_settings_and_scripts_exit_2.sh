@@ -74,6 +74,10 @@ wait-for @Canvas/panelGame 0s|line 1: wait-for needs a time limit like 10s
 tap 1080 100|line 1: 1080 100 lies outside the 1080 x 1920 screen
 down 0 10 1920|line 1: 10 1920 lies outside the 1080 x 1920 screen
 screenshot /dev/null/shot.png|line 1: screenshot /dev/null/shot.png cannot be written
+device watch|line 1: unknown device "watch" (phone, notch, tablet, phone2160)
+window 0 900|line 1: window needs a width and a height from 1 to 16384
+device tablet\ntap 1536 10|line 2: 1536 10 lies outside the 1536 x 2048 screen
+window 500 1000\ntap 10 2160|line 2: 10 2160 lies outside the 1080 x 2160 screen
 CASES
 yes 'wait 1f' | head -c 3000000 > "$work/play.txt"
 refuse "a script of 3 MB" play.txt "larger than 2097152 bytes" --script "$work/play.txt"

@@ -110,5 +110,28 @@ TEST(GameScriptTest, PointsAreCheckedAgainstTheScreen) {
   EXPECT_EQ(error, "line 2: 1081 10 lies outside the 1080 x 2340 screen");
 }
 
+// "device" and "window" change the screen the points after them must lie on.
+TEST(GameScriptTest, PointsAfterADeviceOrWindowChangeAreCheckedAgainstTheNewScreen) {
+  std::string error;
+  const auto script = GameScript::Parse("tap 1079 1919\ndevice tablet\ntap 1535 2047\nwindow 500 1000\n"
+                                        "tap 1535 3071\ndevice notch\nwindow 600 900\ntap 1079 1619\n",
+                                        error);
+  ASSERT_TRUE(script) << error;
+  const auto& c = script->Commands();
+  EXPECT_EQ(c[1].kind, Kind::Device);
+  EXPECT_EQ(c[1].value, "tablet");
+  EXPECT_EQ(c[3].kind, Kind::Window);
+  EXPECT_EQ(c[3].windowWidth, 500);
+  EXPECT_EQ(c[3].windowHeight, 1000);
+  EXPECT_TRUE(script->FitsScreen(*DeviceProfile::Find("phone"), error)) << error;
+  EXPECT_FALSE(script->FitsScreen(720, 1280, error)) << "the first point is checked on the first screen";
+  EXPECT_EQ(error, "line 1: 1079 1919 lies outside the 720 x 1280 screen");
+
+  const auto shorter = GameScript::Parse("device notch\nwindow 600 900\ntap 10 1620\n", error);
+  ASSERT_TRUE(shorter) << error;
+  EXPECT_FALSE(shorter->FitsScreen(*DeviceProfile::Find("phone"), error));
+  EXPECT_EQ(error, "line 3: 10 1620 lies outside the 1080 x 1620 screen");
+}
+
 }  // namespace
 }  // namespace glimmer

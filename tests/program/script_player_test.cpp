@@ -111,7 +111,7 @@ class ScriptPlayerTest : public ::testing::Test {
     ScriptPlayer player(std::move(*script));
     framesRun_ = 0;
     for (int guard = 0; guard < 10000; ++guard) {
-      const ScriptPlayer::Step step = player.Advance(*scene_, runtime_->renderer());
+      const ScriptPlayer::Step step = player.Advance(*scene_, *runtime_);
       if (step != ScriptPlayer::Step::RunFrame) {
         if (failure) *failure = player.Failure();
         return step;

@@ -173,7 +173,7 @@ TEST_P(SafeAreaSceneTest, ASwitchOfDeviceReLaysEveryPanelWithoutARestart) {
     Frames(1);
   }
   const std::string other = GetParam() == "notch" ? "tablet" : "notch";
-  Screen::Apply(*DeviceProfile::Find(other));
+  runtime_->SwitchDevice(*DeviceProfile::Find(other));
   Frames(1);
   EXPECT_EQ(resolutionEvents, 1);
   for (const char* name : kPanels) {

@@ -10,7 +10,7 @@ namespace glimmer {
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 // The device screen as the game sees it: its size in pixels and its safe area. On the desktop it
-// is the chosen device profile, whatever the size of the window that shows it.
+// is the chosen device profile, reshaped when the window that shows it is (DeviceProfile::ShapedLike).
 class Screen {
  public:
   static int width() { return width_; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace glimmer {
 
@@ -36,6 +37,24 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int screenWidth, int screenHe
 DesktopWindow::~DesktopWindow() {
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
+}
+
+void DesktopWindow::Resize(int width, int height) {
+  if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+}
+
+void DesktopWindow::TakeShapeOf(int screenWidth, int screenHeight) {
+  if (screenWidth <= 0 || screenHeight <= 0) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  float scale = static_cast<float>(height) / screenHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
+    scale = std::min({scale, 0.9f * usable.w / screenWidth, 0.9f * usable.h / screenHeight});
+  }
+  Resize(std::max(1, static_cast<int>(std::lround(screenWidth * scale))),
+         std::max(1, static_cast<int>(std::lround(screenHeight * scale))));
 }
 
 std::uint32_t DesktopWindow::Id() const { return SDL_GetWindowID(window_); }

@@ -36,6 +36,11 @@ class DesktopWindow {
   // the letterbox bars.
   std::optional<Vector2> WindowToScreen(Vector2 windowPoint) const;
   Vector2 WindowSize() const;
+  // The window's size in window points (the window system may answer with another size).
+  void Resize(int width, int height);
+  // The window takes the shape of a screen of this size: as tall as it is (as fits the desktop's
+  // usable area), as wide as the shape asks.
+  void TakeShapeOf(int screenWidth, int screenHeight);
 
  private:
   DesktopWindow() = default;

@@ -110,6 +110,47 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, int widt
   return renderer;
 }
 
+bool Renderer::Resize(int width, int height, std::string* error) {
+  if (width <= 0 || height <= 0) {
+    SetError(error, "bad screen size");
+    return false;
+  }
+  if (width == width_ && height == height_) return true;
+  if (target_) {
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) {
+      SetError(error, std::string("cannot create the screen texture: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    SDL_DestroyTexture(target_);
+    target_ = target;
+  } else {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+      SetError(error, std::string("cannot create the off-screen surface: ") + SDL_GetError());
+      if (surface) SDL_FreeSurface(surface);
+      return false;
+    }
+    // The cached textures belong to the old renderer.
+    modelViews_.reset();
+    scaledTextures_.reset();
+    textures_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = renderer;
+  }
+  width_ = width;
+  height_ = height;
+  haveFrame_ = false;
+  if (!target_) return Initialize(error);
+  Log::Info("Renderer: target now ", width_, " x ", height_);
+  return true;
+}
+
 bool Renderer::Initialize(std::string*) {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer_, &info);

@@ -73,6 +73,10 @@ class Renderer {
 
   // One frame of the scene into the screen-sized target.
   void Render(Scene& scene);
+  // A target of another size, for a screen that changed while the game runs. Headless, the
+  // surface and its software renderer are made anew (the pictures are uploaded again as they are
+  // drawn). False, keeping the old target, when the new one cannot be made.
+  bool Resize(int width, int height, std::string* error = nullptr);
   // The next Render draws even if the frame looks unchanged (the target's contents were lost).
   void Invalidate() { haveFrame_ = false; }
   // Shows the last frame in the window (letterboxed); nothing when headless.

@@ -18,6 +18,7 @@ namespace glimmer {
 std::unique_ptr<SdlRuntime> SdlRuntime::Create(const RuntimeOptions& options, std::string* error) {
   std::unique_ptr<SdlRuntime> runtime(new SdlRuntime());
   runtime->options_ = options;
+  runtime->device_ = options.profile;
   Screen::Apply(options.profile);
   const int width = options.profile.width, height = options.profile.height;
 
@@ -69,7 +70,10 @@ EventSystem& SdlRuntime::Events(Scene& scene) {
 
 void SdlRuntime::RunFrame(Scene& scene, double deltaSeconds) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) input_->Handle(event);
+  while (SDL_PollEvent(&event)) {
+    HandleScreenEvent(event);
+    input_->Handle(event);
+  }
   if (input_->QuitRequested()) quitRequested_ = true;
   if (const auto paused = input_->TakePauseChange(); paused && *paused != scene.AppPaused()) {
     scene.SetAppPaused(*paused);
@@ -101,6 +105,46 @@ void SdlRuntime::Run(Scene& scene) {
       if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
     }
   }
+}
+
+void SdlRuntime::HandleScreenEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && !event.key.repeat) {
+    SwitchDevice(DeviceProfile::After(device_.name));
+  } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_ &&
+             event.window.windowID == window_->Id()) {
+    ApplyScreen(device_.ShapedLike(event.window.data1, event.window.data2));
+  }
+}
+
+void SdlRuntime::SwitchDevice(const DeviceProfile& device) {
+  device_ = device;
+  ApplyScreen(device);
+  if (window_) window_->TakeShapeOf(device.width, device.height);
+}
+
+void SdlRuntime::ResizeWindow(int width, int height) {
+  if (window_) {
+    // The window system answers with a size change, which reshapes the screen.
+    window_->Resize(width, height);
+  } else {
+    ApplyScreen(device_.ShapedLike(width, height));
+  }
+}
+
+void SdlRuntime::ApplyScreen(const DeviceProfile& screen) {
+  if (screen.width == Screen::width() && screen.height == Screen::height() && screen.safeArea == Screen::safeArea() &&
+      screen.name == Screen::profileName()) {
+    return;
+  }
+  std::string error;
+  if (!renderer().Resize(screen.width, screen.height, &error)) {
+    Log::Warning("the screen stays ", Screen::width(), " x ", Screen::height(), ": ", error);
+    return;
+  }
+  Screen::Apply(screen);
+  const Rect safe = screen.safeArea;
+  Log::Info("screen now ", screen.name, " ", screen.width, " x ", screen.height, ", safe area ", safe.x, " ", safe.y,
+            " ", safe.width, " x ", safe.height);
 }
 
 bool SdlRuntime::SaveScaledScreenshot(Scene& scene, const std::filesystem::path& file, int scale) {

@@ -12,6 +12,8 @@
 #include "platform/sdl/sdl_subsystems.h"
 #include "platform/ui/event_system.h"
 
+union SDL_Event;
+
 namespace glimmer {
 
 class Scene;
@@ -57,8 +59,22 @@ class SdlRuntime {
   // Draws the scene once more at `scale` times the screen's pixels and writes it to `file`.
   bool SaveScaledScreenshot(Scene& scene, const std::filesystem::path& file, int scale);
 
+  // The device the runtime pretends to be (its own shape, before any window reshaped it).
+  const DeviceProfile& Device() const { return device_; }
+  // Becomes another device while the game runs: the screen and the renderer's target take its
+  // size at once, and a window takes its shape. The scene notices on its next frame. F2 steps
+  // through the profiles.
+  void SwitchDevice(const DeviceProfile& device);
+  // The window's size in window points, as a person drags it; headless, the screen is reshaped
+  // as a window of that size would reshape it.
+  void ResizeWindow(int width, int height);
+
  private:
   SdlRuntime() = default;
+  // Window resizes and the device key; everything else is the input's.
+  void HandleScreenEvent(const SDL_Event& event);
+  // Screen and renderer's target to this screen; nothing when they already are.
+  void ApplyScreen(const DeviceProfile& screen);
 
   RuntimeOptions options_;
   std::unique_ptr<SdlSubsystems> subsystems_;
@@ -68,6 +84,7 @@ class SdlRuntime {
   std::unique_ptr<EventSystem> events_;
   Scene* eventsScene_ = nullptr;
   bool quitRequested_ = false;
+  DeviceProfile device_;
 };
 
 }  // namespace glimmer
