@@ -30,18 +30,7 @@ constexpr int kBackdropLayer = 7;
 
 constexpr float kBarHeight = LevelPictureLayout::kBarHeight;
 
-struct PictureWorld {
-  SceneObject* root = nullptr;
-  SceneObject* frame = nullptr;
-  SceneObject* container = nullptr;   // panned
-  SceneObject* scaled = nullptr;      // zoomed
-  PictureElement* picture = nullptr;  // the picture; targets and markers are its children
-  Camera* camera = nullptr;
-
-  LevelScreenLayout::PictureWorld Parts() const {
-    return {root, frame, container, scaled, picture ? &picture->Object() : nullptr, camera};
-  }
-};
+using PictureWorld = LevelScreenLayout::PictureWorld;
 
 // Sizes and the camera's viewport come from LevelScreenLayout.
 PictureWorld BuildWorld(Scene& scene, const std::string& name, int layer, Vector2 worldOrigin) {
@@ -277,8 +266,8 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
 
   // The same layout again whenever the screen changes while the game runs.
   LevelScreenLayout& relayout = panelGame.AddComponent<LevelScreenLayout>();
-  relayout.original = original.Parts();
-  relayout.difference = difference.Parts();
+  relayout.original = original;
+  relayout.difference = difference;
   relayout.backdrop = backdrop.root;
   relayout.backdropPicture = backdrop.picture;
   relayout.backdropCamera = backdrop.camera;

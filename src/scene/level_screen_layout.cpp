@@ -8,6 +8,7 @@
 #include "platform/device/screen.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/picture_element.h"
 #include "presentation/notched_devices_support.h"
 
 namespace glimmer {
@@ -42,9 +43,10 @@ void Size(SceneObject* object, Vector2 size) {
 
 void PlaceWorld(const LevelScreenLayout::PictureWorld& world, const LevelPictureLayout& layout, float viewportBottom) {
   const Vector2 size{layout.width, layout.height};
-  for (SceneObject* object : {world.root, world.frame, world.container, world.scaled, world.picture}) Size(object, size);
-  if (world.picture) {
-    Vector3& position = world.picture->Transform().localPosition;
+  SceneObject* picture = world.picture ? &world.picture->Object() : nullptr;
+  for (SceneObject* object : {world.root, world.frame, world.container, world.scaled, picture}) Size(object, size);
+  if (picture) {
+    Vector3& position = picture->Transform().localPosition;
     position = {-layout.width / 2, -layout.height / 2, position.z};
   }
   if (Camera* camera = world.camera) {

@@ -9,6 +9,7 @@ namespace glimmer {
 class Camera;
 class Canvas;
 class GameManager;
+class PictureElement;
 class PinchZoom;
 class SceneObject;
 
@@ -42,7 +43,7 @@ class LevelScreenLayout : public Component {
     SceneObject* frame = nullptr;
     SceneObject* container = nullptr;  // panned
     SceneObject* scaled = nullptr;     // zoomed
-    SceneObject* picture = nullptr;    // the picture; targets and markers are its children
+    PictureElement* picture = nullptr;  // the picture; targets and markers are its children
     Camera* camera = nullptr;
   };
 
