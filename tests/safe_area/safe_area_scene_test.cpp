@@ -10,6 +10,8 @@
 
 #include "common/game_test_support.h"
 #include "book/book_position.h"
+#include "app/game_script.h"
+#include "app/script_player.h"
 #include "game/game_manager.h"
 #include "platform/core/app_paths.h"
 #include "platform/core/log.h"
@@ -20,6 +22,7 @@
 #include "platform/sdl/sdl_runtime.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "presentation/notched_devices_support.h"
@@ -126,7 +129,7 @@ class SafeAreaSceneTest : public ::testing::TestWithParam<std::string> {
     return outside;
   }
 
-  void Shot(const std::string& name) {
+  void Shot(const std::string& name, const std::string& screen = "") {
     const char* dir = std::getenv("GLIMMER_SCREENSHOT_DIR");
     if (!dir) return;
     Picture picture = runtime_->renderer().Capture();
@@ -145,7 +148,35 @@ class SafeAreaSceneTest : public ::testing::TestWithParam<std::string> {
       }
     }
     fs::create_directories(dir);
-    picture.SavePngFile(fs::path(dir) / ("safe-" + GetParam() + "-" + name + ".png"));
+    picture.SavePngFile(fs::path(dir) / ("safe-" + (screen.empty() ? GetParam() : screen) + "-" + name + ".png"));
+  }
+
+  // Plays a script on the running game, as --script does, to its end.
+  void Play(const std::string& text) {
+    std::string error;
+    auto script = GameScript::Parse(text, error);
+    ASSERT_TRUE(script) << error;
+    ScriptPlayer player(std::move(*script));
+    for (int frame = 0; frame < 3000; ++frame) {
+      const ScriptPlayer::Step step = player.Advance(*scene_, *runtime_);
+      ASSERT_NE(step, ScriptPlayer::Step::Failed) << player.Failure();
+      if (step != ScriptPlayer::Step::RunFrame) return;
+      runtime_->RunFrame(*scene_, 1.0 / 60);
+      player.FrameDone(1.0 / 60);
+    }
+    FAIL() << "the script did not end";
+  }
+
+  // The level screen's two pictures are drawn inside the safe area, and so are its bars.
+  void ExpectLevelScreenInside(const std::string& screen) {
+    const Rect safe = Screen::safeArea();
+    for (const Camera* camera : {game_->diffCamera, game_->orgCamera}) {
+      const Rect r = camera->PixelRect();
+      EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
+                  r.y + r.height <= safe.y + safe.height + 0.5f)
+          << camera->Object().Name() << " on " << screen;
+    }
+    EXPECT_EQ(Outside(*game_->panelGame), std::vector<std::string>{}) << screen;
   }
 
   fs::path dataDir_;
@@ -179,6 +210,46 @@ TEST_P(SafeAreaSceneTest, ASwitchOfDeviceReLaysEveryPanelWithoutARestart) {
   for (const char* name : kPanels) {
     SCOPED_TRACE(std::string(name) + " on " + other);
     EXPECT_EQ(Outside(ShowOnly(name)), std::vector<std::string>{});
+    Frames(1);
+    EXPECT_EQ(runtime_->renderer().Capture().Height(), Screen::height()) << "the frame is drawn at the new size";
+    Shot(name, GetParam() + "-to-" + other);
+  }
+}
+
+// A player goes through the panels by their buttons, the device changes in the middle of the run
+// (the portrait phone becomes the tablet), and the same round finds every panel laid out for the
+// new screen: nothing of their content crosses its safe area, and the frames have its size.
+TEST_P(SafeAreaSceneTest, APlayerFindsEveryPanelReLaidAfterTheDeviceChangesMidRun) {
+  const std::string other = GetParam() == "tablet" ? "notch" : "tablet";
+  // Each step's script ends on the panel named beside it.
+  const std::pair<const char*, const char*> round[] = {
+      {"panelMain", "wait 2f\n"},
+      {"panelInfo", "tap @Canvas/panelMain/menuButtons/infoButton\n"},
+      {"panelShop", "tap @Canvas/panelInfo/infoButtons/backButton\ntap @Canvas/panelMain/menuButtons/shopButton\n"},
+      {"panelFlags", "tap @Canvas/panelShop/bottomBar/backButton\ntap @Canvas/panelMain/languageButton\n"},
+      {"panelConfirmQuit", "tap @Canvas/panelFlags/topBar/backButton\ntap @Canvas/panelMain/menuButtons/quitButton\n"},
+      {"panelSettings", "tap @Canvas/panelConfirmQuit/dialog/noButton\ntap @Canvas/panelMain/bookButton\nwait 2s\n"},
+      {"panelGame", "tap @Canvas/panelSettings/topBar/backButton\nwait 1s\ntap @Canvas/panelMain/playButton\nwait 1.5s\n"},
+      {"panelMenuThumbs", "tap @Canvas/panelGame/topBar/thumbsButton\nwait 0.5s\n"},
+      {"panelMain", "tap @Canvas/panelMenuThumbs/topBar/backButton\nwait 0.5s\ntap @Canvas/panelGame/topBar/smallMenuButton\n"
+                    "wait 0.5s\n"},
+  };
+  for (const std::string& screen : {GetParam(), other}) {
+    if (screen == other) Play("device " + other + "\n");
+    ASSERT_EQ(Screen::profileName(), screen);
+    for (const auto& [panelName, steps] : round) {
+      SCOPED_TRACE(std::string(panelName) + " on " + screen);
+      Play(std::string(steps) + "expect-active @Canvas/" + panelName + " true\n");
+      if (std::string(panelName) == "panelGame") {
+        ExpectLevelScreenInside(screen);
+      } else {
+        EXPECT_EQ(Outside(*scene_->Find(std::string("Canvas/") + panelName)), std::vector<std::string>{});
+      }
+      const Picture frame = runtime_->renderer().Capture();
+      EXPECT_EQ(frame.Width(), Screen::width());
+      EXPECT_EQ(frame.Height(), Screen::height());
+      Shot(panelName, "run-" + GetParam() + "-on-" + screen);
+    }
   }
 }
 

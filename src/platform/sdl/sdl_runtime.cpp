@@ -74,6 +74,11 @@ void SdlRuntime::RunFrame(Scene& scene, double deltaSeconds) {
     HandleScreenEvent(event);
     input_->Handle(event);
   }
+  // A window dragged to a new size reports many sizes a frame; the last one counts.
+  if (pendingWindowSize_) {
+    ApplyScreen(device_.ShapedLike(pendingWindowSize_->first, pendingWindowSize_->second));
+    pendingWindowSize_.reset();
+  }
   if (input_->QuitRequested()) quitRequested_ = true;
   if (const auto paused = input_->TakePauseChange(); paused && *paused != scene.AppPaused()) {
     scene.SetAppPaused(*paused);
@@ -112,12 +117,14 @@ void SdlRuntime::HandleScreenEvent(const SDL_Event& event) {
     SwitchDevice(DeviceProfile::After(device_.name));
   } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_ &&
              event.window.windowID == window_->Id()) {
-    ApplyScreen(device_.ShapedLike(event.window.data1, event.window.data2));
+    pendingWindowSize_ = std::make_pair(event.window.data1, event.window.data2);
   }
 }
 
 void SdlRuntime::SwitchDevice(const DeviceProfile& device) {
   device_ = device;
+  // A size the window had before the switch would reshape the new device.
+  pendingWindowSize_.reset();
   ApplyScreen(device);
   if (window_) window_->TakeShapeOf(device.width, device.height);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/device/device_profile.h"
 #include "platform/sdl/desktop_window.h"
@@ -85,6 +86,7 @@ class SdlRuntime {
   Scene* eventsScene_ = nullptr;
   bool quitRequested_ = false;
   DeviceProfile device_;
+  std::optional<std::pair<int, int>> pendingWindowSize_;
 };
 
 }  // namespace glimmer
