@@ -36,4 +36,32 @@ void BM_SafeAreaChangeReLaysEveryPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_SafeAreaChangeReLaysEveryPanel)->Unit(benchmark::kMillisecond);
 
+// A switch of device while a level is shown (the notched phone becomes the tablet and back): the
+// canvases refitted, every panel's safe area re-applied, the level screen's pictures, cameras, bars,
+// tap targets and markers placed anew. The renderer's new target is not part of it.
+void BM_DeviceSwitchReLaysEveryPanelAndTheLevel(benchmark::State& state) {
+  const DeviceProfile notch = *DeviceProfile::Find("notch");
+  const DeviceProfile tablet = *DeviceProfile::Find("tablet");
+  Screen::Apply(notch);
+  testing::GeneratedGame game(0);
+  SceneObject& canvas = *game.scene->Find("Canvas");
+  for (const auto& panel : canvas.Children()) {
+    const bool shown = panel->ActiveSelf();
+    panel->SetActive(true);
+    game.scene->Tick(1.0 / 60);
+    panel->SetActive(shown);
+  }
+  game.game().NextLevel();
+  for (int i = 0; i < 60; ++i) game.scene->Tick(1.0 / 60);
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    Screen::Apply(flip ? tablet : notch);
+    NotchedDevicesSupport::WatchScreen();
+  }
+  state.counters["helpers"] = static_cast<double>(NotchedDevicesSupport::helpers.size());
+  Screen::Reset();
+}
+BENCHMARK(BM_DeviceSwitchReLaysEveryPanelAndTheLevel)->Unit(benchmark::kMillisecond);
+
 }  // namespace
