@@ -12,10 +12,8 @@ namespace {
 
 using namespace glimmer;
 
-void BM_SafeAreaChangeReLaysEveryPanel(benchmark::State& state) {
-  Screen::Apply(*DeviceProfile::Find("notch"));
-  testing::GeneratedGame game(0);
-  // Every panel shown once, so each one's helper is registered and re-laid.
+// Every panel shown once, so each one's helper is registered and re-laid.
+void ShowEveryPanelOnce(testing::GeneratedGame& game) {
   SceneObject& canvas = *game.scene->Find("Canvas");
   for (const auto& panel : canvas.Children()) {
     const bool shown = panel->ActiveSelf();
@@ -23,6 +21,12 @@ void BM_SafeAreaChangeReLaysEveryPanel(benchmark::State& state) {
     game.scene->Tick(1.0 / 60);
     panel->SetActive(shown);
   }
+}
+
+void BM_SafeAreaChangeReLaysEveryPanel(benchmark::State& state) {
+  Screen::Apply(*DeviceProfile::Find("notch"));
+  testing::GeneratedGame game(0);
+  ShowEveryPanelOnce(game);
   const Rect tall{0, 60, 1080, 2200};
   const Rect shorter{0, 120, 1080, 2100};
   bool flip = false;
@@ -44,13 +48,7 @@ void BM_DeviceSwitchReLaysEveryPanelAndTheLevel(benchmark::State& state) {
   const DeviceProfile tablet = *DeviceProfile::Find("tablet");
   Screen::Apply(notch);
   testing::GeneratedGame game(0);
-  SceneObject& canvas = *game.scene->Find("Canvas");
-  for (const auto& panel : canvas.Children()) {
-    const bool shown = panel->ActiveSelf();
-    panel->SetActive(true);
-    game.scene->Tick(1.0 / 60);
-    panel->SetActive(shown);
-  }
+  ShowEveryPanelOnce(game);
   game.game().NextLevel();
   for (int i = 0; i < 60; ++i) game.scene->Tick(1.0 / 60);
   bool flip = false;
