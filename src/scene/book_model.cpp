@@ -19,6 +19,7 @@
 #include "platform/ui/model_renderer.h"
 #include "platform/ui/model_view.h"
 #include "platform/ui/picture_element.h"
+#include "scene/book_art.h"
 #include "scene/book_view.h"
 #include "scene/flat_book_view.h"
 #include "scene/scene_kit.h"
@@ -67,10 +68,10 @@ PictureElement& PageElement(SceneObject& parent, const std::string& name, Vector
 }
 
 // The 3D book, or nullopt when its model files cannot be used.
-std::optional<BookModel> BuildSolidBook(SceneObject& parent, std::vector<PageData>& firstPages) {
+std::optional<BookModel> BuildSolidBook(SceneObject& parent, std::vector<PageData>& firstPages, BookArt* art) {
   // The open book spans most of the view's width.
   SceneObject& frame = kit::Node(parent, "bookFrame", {0, 0}, {kViewWidth, kViewHeight});
-  BookView view = BuildBookView(frame);
+  BookView view = BuildBookView(frame, art);
   Volumina& book = *view.book;
   // Without leaves the 3D book still works: its pages change without turning.
   bool complete = book.bookController != nullptr;
@@ -117,7 +118,7 @@ std::optional<BookModel> BuildSolidBook(SceneObject& parent, std::vector<PageDat
   return model;
 }
 
-BookModel BuildFlatBook(SceneObject& parent, std::vector<PageData> firstPages) {
+BookModel BuildFlatBook(SceneObject& parent, std::vector<PageData> firstPages, BookArt* art) {
   BookModel model;
   SceneObject& bookObject = kit::Node(parent, "book", {0, 0}, {2 * kPageWidth, kPageHeight});
   SceneObject& standins = bookObject.CreateChild("Standins");
@@ -152,7 +153,9 @@ BookModel BuildFlatBook(SceneObject& parent, std::vector<PageData> firstPages) {
     if (standin) standin->SetActive(s == static_cast<int>(book.currentState));
   }
   book.pageData = std::move(firstPages);
-  book.pageFillerMaterial = Named("pageFiller", BookPicture("pageFiller"));
+  book.pageFillerMaterial = Named("pageFiller");
+  if (art) art->AddMaterial(book.pageFillerMaterial, "pageFiller");
+  else book.pageFillerMaterial->mainTexture = BookPicture("pageFiller");
   book.RemapMaterials();
   book.SetMaxPagesTurningCount(book.maxPagesTurningCount);
 
@@ -161,11 +164,15 @@ BookModel BuildFlatBook(SceneObject& parent, std::vector<PageData> firstPages) {
   FlatBookView& flat = view.AddComponent<FlatBookView>();
   flat.book = &book;
   flat.pageWidth = kPageWidth;
-  flat.coverFront = BookPicture("coverFront");
-  flat.coverBack = BookPicture("coverBack");
-  flat.coverInside = BookPicture("coverInside");
-  flat.blankLeft = BookPicture("pageBlankLeft");
-  flat.blankRight = BookPicture("pageBlankRight");
+  const std::pair<std::shared_ptr<Picture>*, const char*> pictures[] = {{&flat.coverFront, "coverFront"},
+                                                                       {&flat.coverBack, "coverBack"},
+                                                                       {&flat.coverInside, "coverInside"},
+                                                                       {&flat.blankLeft, "pageBlankLeft"},
+                                                                       {&flat.blankRight, "pageBlankRight"}};
+  for (const auto& [field, name] : pictures) {
+    if (art) art->AddPicture(name, [field](std::shared_ptr<Picture> picture) { *field = std::move(picture); });
+    else *field = BookPicture(name);
+  }
   flat.leftPage = &PageElement(view, "leftPage", {-kPageWidth / 2, 0});
   flat.rightPage = &PageElement(view, "rightPage", {kPageWidth / 2, 0});
   for (int i = 0; i <= book.maxPagesTurningCount; ++i) {
@@ -191,9 +198,9 @@ std::shared_ptr<Picture> BookPicture(const std::string& name) {
   return PackagedResources::Instance().LoadPicture("Sprites/Book/" + name);
 }
 
-BookModel BuildBookModel(Scene& /*scene*/, SceneObject& parent, std::vector<PageData> firstPages) {
-  if (auto solid = BuildSolidBook(parent, firstPages)) return *solid;
-  return BuildFlatBook(parent, std::move(firstPages));
+BookModel BuildBookModel(Scene& /*scene*/, SceneObject& parent, std::vector<PageData> firstPages, BookArt* art) {
+  if (auto solid = BuildSolidBook(parent, firstPages, art)) return *solid;
+  return BuildFlatBook(parent, std::move(firstPages), art);
 }
 
 }  // namespace glimmer

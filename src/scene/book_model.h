@@ -10,6 +10,7 @@
 
 namespace glimmer {
 
+class BookArt;
 class Picture;
 class Scene;
 class SceneObject;
@@ -34,7 +35,8 @@ struct BookModel {
 
 // Builds the book under `parent`: the book component with its animated model, standins and leaf
 // pool, the given first page entries (the levels' pages are added by the book itself), and the
-// view that draws the spread.
-BookModel BuildBookModel(Scene& scene, SceneObject& parent, std::vector<PageData> firstPages);
+// view that draws the spread. With `art` the book's own pictures (cover, paper) are dressed while
+// the book is shown; without it they are loaded now.
+BookModel BuildBookModel(Scene& scene, SceneObject& parent, std::vector<PageData> firstPages, BookArt* art = nullptr);
 
 }  // namespace glimmer

@@ -31,6 +31,7 @@
 #include "platform/ui/material.h"
 #include "platform/ui/text_label.h"
 #include "presentation/panel_messages.h"
+#include "scene/book_art.h"
 #include "scene/book_model.h"
 #include "scene/message_box.h"
 #include "scene/profile_camera.h"
@@ -40,17 +41,6 @@ namespace glimmer {
 
 namespace {
 
-std::shared_ptr<Picture> Load(const std::string& name) { return BookPicture(name); }
-
-// A page picture the game draws into: its own RGB copy of the clean page.
-std::shared_ptr<Picture> WritableCopy(const std::shared_ptr<Picture>& clean) {
-  if (!clean) return std::make_shared<Picture>(206, 256, PixelFormat::RGB24);
-  auto copy = std::make_shared<Picture>(clean->Width(), clean->Height(), PixelFormat::RGB24);
-  copy->CopyBlockFrom(*clean, 0, 0, clean->Width(), clean->Height(), 0, 0);
-  copy->Apply();
-  return copy;
-}
-
 std::shared_ptr<Material> MaterialOf(std::shared_ptr<Picture> picture, const std::string& name) {
   auto material = std::make_shared<Material>();
   material->mainTexture = std::move(picture);
@@ -58,74 +48,99 @@ std::shared_ptr<Material> MaterialOf(std::shared_ptr<Picture> picture, const std
   return material;
 }
 
-void LoadPageArt(FillBookPage& fill) {
+// The pictures the page filler draws with, dressed while the book is shown.
+void AddPageArt(BookArt& art, FillBookPage& fill) {
+  const auto slot = [&art](FillBookPage::PicturePtr& field, const std::string& name) {
+    art.AddPicture(name, [&field](FillBookPage::PicturePtr picture) { field = std::move(picture); });
+  };
   // Package order 3, 1, 2, 0 in the field names; the pictures are named by theme word.
-  fill.ambrelsOn = Load("ambrelsOn");
-  fill.bexonsOn = Load("bexonsOn");
-  fill.corvilsOn = Load("corvilsOn");
-  fill.dravensOn = Load("dravensOn");
-  fill.ambrelsIconSepia = Load("ambrelsIconSepia");
-  fill.bexonsIconSepia = Load("bexonsIconSepia");
-  fill.corvilsIconSepia = Load("corvilsIconSepia");
-  fill.dravensIconSepia = Load("dravensIconSepia");
-  fill.ambrelsIconColor = Load("ambrelsIconColor");
-  fill.bexonsIconColor = Load("bexonsIconColor");
-  fill.corvilsIconColor = Load("corvilsIconColor");
-  fill.dravensIconColor = Load("dravensIconColor");
-  fill.ambrelsIconCompleted = Load("ambrelsIconCompleted");
-  fill.bexonsIconCompleted = Load("bexonsIconCompleted");
-  fill.corvilsIconCompleted = Load("corvilsIconCompleted");
-  fill.dravensIconCompleted = Load("dravensIconCompleted");
-  fill.ambrelsChapterCompleted = Load("ambrelsChapterCompleted");
-  fill.bexonsChapterCompleted = Load("bexonsChapterCompleted");
-  fill.corvilsChapterCompleted = Load("corvilsChapterCompleted");
-  fill.dravensChapterCompleted = Load("dravensChapterCompleted");
-  fill.ambrelsChapter = Load("ambrelsChapter");
-  fill.bexonsChapter = Load("bexonsChapter");
-  fill.corvilsChapter = Load("corvilsChapter");
-  fill.dravensChapter = Load("dravensChapter");
+  slot(fill.ambrelsOn, "ambrelsOn");
+  slot(fill.bexonsOn, "bexonsOn");
+  slot(fill.corvilsOn, "corvilsOn");
+  slot(fill.dravensOn, "dravensOn");
+  slot(fill.ambrelsIconSepia, "ambrelsIconSepia");
+  slot(fill.bexonsIconSepia, "bexonsIconSepia");
+  slot(fill.corvilsIconSepia, "corvilsIconSepia");
+  slot(fill.dravensIconSepia, "dravensIconSepia");
+  slot(fill.ambrelsIconColor, "ambrelsIconColor");
+  slot(fill.bexonsIconColor, "bexonsIconColor");
+  slot(fill.corvilsIconColor, "corvilsIconColor");
+  slot(fill.dravensIconColor, "dravensIconColor");
+  slot(fill.ambrelsIconCompleted, "ambrelsIconCompleted");
+  slot(fill.bexonsIconCompleted, "bexonsIconCompleted");
+  slot(fill.corvilsIconCompleted, "corvilsIconCompleted");
+  slot(fill.dravensIconCompleted, "dravensIconCompleted");
+  slot(fill.ambrelsChapterCompleted, "ambrelsChapterCompleted");
+  slot(fill.bexonsChapterCompleted, "bexonsChapterCompleted");
+  slot(fill.corvilsChapterCompleted, "corvilsChapterCompleted");
+  slot(fill.dravensChapterCompleted, "dravensChapterCompleted");
+  slot(fill.ambrelsChapter, "ambrelsChapter");
+  slot(fill.bexonsChapter, "bexonsChapter");
+  slot(fill.corvilsChapter, "corvilsChapter");
+  slot(fill.dravensChapter, "dravensChapter");
 
-  fill.bookTapeUp = Load("tapeUp");
-  fill.bookTapeDown = Load("tapeDown");
-  fill.achiLORG = Load("achiLeft");
-  fill.achiRORG = Load("achiRight");
-  fill.achiL = WritableCopy(fill.achiLORG);
-  fill.achiR = WritableCopy(fill.achiRORG);
-  fill.activeLevelsOrg = Load("selectorPage");
-  fill.activeLevels = WritableCopy(fill.activeLevelsOrg);
-  fill.activeChapterOrg = Load("chapterPage");
-  fill.activeChapter = WritableCopy(fill.activeChapterOrg);
+  slot(fill.bookTapeUp, "tapeUp");
+  slot(fill.bookTapeDown, "tapeDown");
   for (int k = 0; k < 10; ++k) {
-    fill.achiTitles[static_cast<std::size_t>(k)] = Load("achiTitle" + std::to_string(k + 1));
-    fill.achiTitlesSepia[static_cast<std::size_t>(k)] = Load("achiTitleSepia" + std::to_string(k + 1));
-    fill.nums[static_cast<std::size_t>(k)] = Load("num" + std::to_string(k));
+    slot(fill.achiTitles[static_cast<std::size_t>(k)], "achiTitle" + std::to_string(k + 1));
+    slot(fill.achiTitlesSepia[static_cast<std::size_t>(k)], "achiTitleSepia" + std::to_string(k + 1));
+    slot(fill.nums[static_cast<std::size_t>(k)], "num" + std::to_string(k));
   }
-  for (int k = 0; k < 5; ++k) fill.starsMini[static_cast<std::size_t>(k)] = Load("starMini" + std::to_string(k + 1));
-  fill.numClear = Load("numClear");
-  fill.starClear = Load("starClear");
-  fill.levelPageLeftOrg = Load("levelPageLeft");
-  fill.levelPageRightOrg = Load("levelPageRight");
-  fill.preLeftMat = MaterialOf(fill.levelPageLeftOrg, "preLeftMat");
-  fill.preRightMat = MaterialOf(fill.levelPageRightOrg, "preRightMat");
-  fill.middleLeftMat = MaterialOf(fill.levelPageLeftOrg, "middleLeftMat");
-  fill.middleRightMat = MaterialOf(fill.levelPageRightOrg, "middleRightMat");
-  fill.postLeftMat = MaterialOf(fill.levelPageLeftOrg, "postLeftMat");
-  fill.postRightMat = MaterialOf(fill.levelPageRightOrg, "postRightMat");
+  for (int k = 0; k < 5; ++k) slot(fill.starsMini[static_cast<std::size_t>(k)], "starMini" + std::to_string(k + 1));
+  slot(fill.numClear, "numClear");
+  slot(fill.starClear, "starClear");
+
+  // The six level pages show the clean level page until the level window is drawn on them.
+  fill.preLeftMat = MaterialOf(nullptr, "preLeftMat");
+  fill.preRightMat = MaterialOf(nullptr, "preRightMat");
+  fill.middleLeftMat = MaterialOf(nullptr, "middleLeftMat");
+  fill.middleRightMat = MaterialOf(nullptr, "middleRightMat");
+  fill.postLeftMat = MaterialOf(nullptr, "postLeftMat");
+  fill.postRightMat = MaterialOf(nullptr, "postRightMat");
+  art.AddPicture("levelPageLeft", [&fill](FillBookPage::PicturePtr picture) {
+    fill.levelPageLeftOrg = picture;
+    for (const auto& material : {fill.preLeftMat, fill.middleLeftMat, fill.postLeftMat}) material->mainTexture = picture;
+  });
+  art.AddPicture("levelPageRight", [&fill](FillBookPage::PicturePtr picture) {
+    fill.levelPageRightOrg = picture;
+    for (const auto& material : {fill.preRightMat, fill.middleRightMat, fill.postRightMat}) {
+      material->mainTexture = picture;
+    }
+  });
+}
+
+// A page the filler draws into: its clean picture and its own copy, shown by the page's material.
+std::shared_ptr<Material> DrawnPage(BookArt& art, const std::string& picture, const std::string& name,
+                                    FillBookPage::PicturePtr& clean, FillBookPage::PicturePtr& page) {
+  std::shared_ptr<Material> material = MaterialOf(nullptr, name);
+  art.AddDrawnPage(picture, [&clean, &page, material](FillBookPage::PicturePtr original, FillBookPage::PicturePtr own) {
+    clean = std::move(original);
+    page = own;
+    material->mainTexture = std::move(own);
+  });
+  return material;
+}
+
+// A page that only shows its picture.
+std::shared_ptr<Material> PlainPage(BookArt& art, const std::string& picture, const std::string& name) {
+  std::shared_ptr<Material> material = MaterialOf(nullptr, name);
+  art.AddMaterial(material, picture);
+  return material;
 }
 
 // The first 14 pages: profile, achievements, package chapter and grid, two blank pages, then the
 // six pages of the level window.
-std::vector<PageData> FirstPages(const FillBookPage& fill, std::shared_ptr<Picture> profile) {
+std::vector<PageData> FirstPages(BookArt& art, FillBookPage& fill, std::shared_ptr<Picture> profile) {
   std::vector<PageData> pages;
   auto add = [&pages](std::shared_ptr<Material> material) { pages.push_back(PageData{std::move(material)}); };
   add(MaterialOf(std::move(profile), "profileLeft"));
-  add(MaterialOf(Load("pageBlankRight"), "profileRight"));
-  add(MaterialOf(fill.achiL, "achiL"));
-  add(MaterialOf(fill.achiR, "achiR"));
-  add(MaterialOf(fill.activeChapter, "activeChapter"));
-  add(MaterialOf(fill.activeLevels, "activeLevels"));
-  add(MaterialOf(Load("pageBlankLeft"), "blankLeft"));
-  add(MaterialOf(Load("pageBlankRight"), "blankRight"));
+  add(PlainPage(art, "pageBlankRight", "profileRight"));
+  add(DrawnPage(art, "achiLeft", "achiL", fill.achiLORG, fill.achiL));
+  add(DrawnPage(art, "achiRight", "achiR", fill.achiRORG, fill.achiR));
+  add(DrawnPage(art, "chapterPage", "activeChapter", fill.activeChapterOrg, fill.activeChapter));
+  add(DrawnPage(art, "selectorPage", "activeLevels", fill.activeLevelsOrg, fill.activeLevels));
+  add(PlainPage(art, "pageBlankLeft", "blankLeft"));
+  add(PlainPage(art, "pageBlankRight", "blankRight"));
   for (const auto& material : {fill.preLeftMat, fill.preRightMat, fill.middleLeftMat, fill.middleRightMat,
                                fill.postLeftMat, fill.postRightMat}) {
     add(material);
@@ -170,13 +185,16 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   FillBookPage& fill = fillerObject.AddComponent<FillBookPage>();
   fill.pManager = &packages;
   packages.fbPage = &fill;
-  LoadPageArt(fill);
+  // Ahead of every component that draws into the pages, which are enabled after it.
+  BookArt& art = panel.AddComponent<BookArt>();
+  AddPageArt(art, fill);
 
   // The book, placed by its own animation.
   SceneObject& placement = kit::Node(panel, "bookPlacement", {0, -20}, {480, 320});
-  // The profile page gets the camera's photo pasted in.
-  const std::shared_ptr<Picture> profileTexture = WritableCopy(Load("profilePage"));
-  BookModel model = BuildBookModel(scene, placement, FirstPages(fill, profileTexture));
+  // The profile page gets the camera's photo pasted in, so it lives as long as the book.
+  const auto profileTexture = std::make_shared<Picture>(206, 256, PixelFormat::RGB24);
+  art.AddKeptPage(profileTexture, "profilePage");
+  BookModel model = BuildBookModel(scene, placement, FirstPages(art, fill, profileTexture), &art);
   fill.eBook = model.book;
 
   PanelSettingsController& controller = panel.AddComponent<PanelSettingsController>();

@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/model_view.h"
+#include "scene/book_art.h"
+#include "scene/book_model.h"
 
 namespace glimmer {
 
@@ -52,16 +54,18 @@ SceneObject* InstantiateBookResource(const std::string& name, SceneObject& paren
   return &instance;
 }
 
-std::shared_ptr<Material> PictureMaterial(const std::string& name, const char* picture) {
+// Dressed now, or by `art` while the book is shown.
+std::shared_ptr<Material> PictureMaterial(const std::string& name, const char* picture, BookArt* art) {
   auto material = std::make_shared<Material>();
   material->name = name;
-  material->mainTexture = PackagedResources::Instance().LoadPicture(picture);
+  if (art) art->AddMaterial(material, picture);
+  else material->mainTexture = BookPicture(picture);
   return material;
 }
 
 }  // namespace
 
-BookView BuildBookView(SceneObject& parent) {
+BookView BuildBookView(SceneObject& parent, BookArt* art) {
   BookView result;
   SceneObject& camera = parent.CreateChild("bookCamera");
   camera.Transform().Stretch();
@@ -94,7 +98,7 @@ BookView BuildBookView(SceneObject& parent) {
     book.standins[static_cast<std::size_t>(s)] = standin;
   }
 
-  result.paper = PictureMaterial("pageFiller", "Sprites/Book/pageFiller");
+  result.paper = PictureMaterial("pageFiller", "pageFiller", art);
   for (int p = 1; p <= kScenePages; ++p) {
     auto page = std::make_shared<Material>(*result.paper);
     page->name = "Page" + std::to_string(p);
@@ -102,9 +106,9 @@ BookView BuildBookView(SceneObject& parent) {
   }
   book.pageFillerMaterial = result.paper;
   book.RemapMaterials();
-  book.SetMaterial(MaterialEnum::BookCover, PictureMaterial("BookCover", "Sprites/Book/bookAtlas"));
-  book.SetMaterial(MaterialEnum::BookPageFront, PictureMaterial("BookPageFront", "Sprites/Book/pageFront"));
-  book.SetMaterial(MaterialEnum::BookPageBack, PictureMaterial("BookPageBack", "Sprites/Book/pageBack"));
+  book.SetMaterial(MaterialEnum::BookCover, PictureMaterial("BookCover", "bookAtlas", art));
+  book.SetMaterial(MaterialEnum::BookPageFront, PictureMaterial("BookPageFront", "pageFront", art));
+  book.SetMaterial(MaterialEnum::BookPageBack, PictureMaterial("BookPageBack", "pageBack", art));
   book.SetMaxPagesTurningCount(book.maxPagesTurningCount);
   book.SetPageNumber(1);
   return result;

@@ -6,6 +6,7 @@
 
 namespace glimmer {
 
+class BookArt;
 class ModelView;
 class SceneObject;
 class Volumina;
@@ -24,7 +25,8 @@ struct BookView {
 };
 
 // A missing or damaged model file is logged and leaves that part out: the book still opens,
-// closes and shows its pages, flat where a part cannot animate.
-BookView BuildBookView(SceneObject& parent);
+// closes and shows its pages, flat where a part cannot animate. With `art` the cover and paper
+// pictures are dressed while the book is shown; without it they are loaded now.
+BookView BuildBookView(SceneObject& parent, BookArt* art = nullptr);
 
 }  // namespace glimmer

@@ -359,3 +359,54 @@ TEST_F(BookNavigationTest, OpenAndCloseCyclesLeaveNoPicturesBehind) {
 
 }  // namespace
 }  // namespace glimmer
+
+namespace glimmer {
+namespace {
+
+// The book's pictures are several megabytes decoded: the game starts without them, has them
+// while the book is shown and lets them go when it is hidden; the profile page (which carries
+// the player's photo) stays the same picture throughout.
+TEST_F(BookNavigationTest, TheBooksPicturesAreThereOnlyWhileTheBookIsShown) {
+  const auto cover = book_->GetMaterial(MaterialEnum::BookCover);
+  ASSERT_NE(cover, nullptr);
+  const std::shared_ptr<Picture> profile = book_->PageMaterial(1)->mainTexture;
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(cover->mainTexture, nullptr) << "not decoded before the book is first shown";
+  EXPECT_EQ(filler().achiLORG, nullptr);
+  EXPECT_EQ(filler().dravensChapter, nullptr);
+  EXPECT_EQ(book_->PageMaterial(9)->mainTexture, nullptr);
+
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE("visit " + std::to_string(visit + 1));
+    OpenFromMenu();
+    ASSERT_NE(cover->mainTexture, nullptr);
+    ASSERT_NE(filler().achiLORG, nullptr);
+    ASSERT_NE(filler().achiL, nullptr);
+    EXPECT_NE(filler().achiL, filler().achiLORG) << "the game draws into a copy of its own";
+    EXPECT_EQ(book_->PageMaterial(3)->mainTexture, filler().achiL) << "the page shows the copy drawn into";
+    EXPECT_EQ(book_->PageMaterial(6)->mainTexture, filler().activeLevels);
+    EXPECT_EQ(book_->PageMaterial(9)->mainTexture, filler().levelPageLeftOrg);
+    // The selector was drawn on this visit: the active package's highlight is on the grid.
+    ASSERT_NE(filler().activeLevels, nullptr);
+    const Picture& grid = *filler().activeLevels;
+    EXPECT_NE(grid.GetPixels(0, 0, grid.Width(), grid.Height()),
+              filler().activeLevelsOrg->GetPixels(0, 0, grid.Width(), grid.Height()));
+    EXPECT_EQ(book_->PageMaterial(1)->mainTexture, profile);
+    EXPECT_NE(profile->GetPixel(10, 10), (Color32{0, 0, 0, 255})) << "the profile page is dressed";
+    profile->SetPixel(100, 100, {1, 2, 3, 255});  // stands for the player's photo
+
+    const std::weak_ptr<Picture> atlas = cover->mainTexture, clean = filler().achiLORG, page = filler().achiL;
+    Leave();
+    ASSERT_FALSE(game().panelSettings->ActiveSelf());
+    EXPECT_EQ(cover->mainTexture, nullptr);
+    EXPECT_EQ(filler().dravensChapter, nullptr);
+    EXPECT_TRUE(atlas.expired()) << "nothing, the resource cache included, keeps the cover picture";
+    EXPECT_TRUE(clean.expired());
+    EXPECT_TRUE(page.expired());
+    EXPECT_EQ(book_->PageMaterial(1)->mainTexture, profile);
+    EXPECT_EQ(profile->GetPixel(100, 100), (Color32{1, 2, 3, 255})) << "the photo stays on the profile page";
+  }
+}
+
+}  // namespace
+}  // namespace glimmer
