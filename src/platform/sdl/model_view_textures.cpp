@@ -79,6 +79,12 @@ bool ModelViewTextures::Draw(const ModelView& view, const SDL_Rect& target) {
   return true;
 }
 
+bool ModelViewTextures::DrawAgain(const ModelView& view, const SDL_Rect& target) {
+  const auto it = views_.find(&view);
+  if (it == views_.end() || !it->second->texture) return false;
+  return SDL_RenderCopy(renderer_, it->second->texture, nullptr, &target) == 0;
+}
+
 void ModelViewTextures::EndFrame() {
   ++frame_;
   for (auto it = views_.begin(); it != views_.end();) {

@@ -29,6 +29,8 @@ class ModelViewTextures {
   std::uint64_t Prepare(const ModelView& view, const SDL_Rect& target);
   // Draws the view over `target` (pixels of the render target); false if nothing could be drawn.
   bool Draw(const ModelView& view, const SDL_Rect& target);
+  // Draws the texture Draw() last brought up to date again (within another clip).
+  bool DrawAgain(const ModelView& view, const SDL_Rect& target);
   void EndFrame();
   std::size_t Size() const { return views_.size(); }
   // The frame state of a view drawn lately, or null.

@@ -184,39 +184,216 @@ Rect Renderer::OutputLetterbox() const {
   return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
+namespace {
+
+constexpr std::uint64_t kSignatureBasis = 14695981039346656037ull;
+// Damage is gathered on a grid of tiles this many pixels wide, then drawn as rectangles of tiles.
+constexpr int kDamageTile = 32;
+
+}  // namespace
+
 void Renderer::Render(Scene& scene) {
   stats_ = {};
   buttonsByTarget_.clear();
   for (const auto& root : scene.Roots()) CollectButtons(*root, buttonsByTarget_);
   const std::vector<CanvasPass> passes = RenderPlan::Build(scene);
 
-  // The survey: what would be drawn, and the last step that hides everything before it.
+  // The survey: what each step would draw and where, and the last step that hides everything before it.
   surveying_ = true;
   step_ = 0;
   coverStep_ = 0;
-  signature_ = 14695981039346656037ull;
-  Sign(clearColor_);
+  steps_.clear();
+  signature_ = kSignatureBasis;
   for (const CanvasPass& pass : passes) DrawPass(pass);
   surveying_ = false;
-  if (haveFrame_ && signature_ == drawnSignature_) {
-    stats_.unchanged = true;
-    return;  // the target still holds this very frame; the caches keep counting drawn frames only
+  ResolveVisibleSteps();
+  FindDamage();
+  if (damage_.empty()) {
+    stats_.unchanged = true;  // the target still holds this very frame
+    steps_.clear();
+    if (scaledTextures_) scaledTextures_->EndFrame();  // its copies were asked for by the survey
+    return;
   }
 
   stats_ = {};
   step_ = 0;
+  currentStep_ = -1;
   if (target_) SDL_SetRenderTarget(renderer_, target_);
-  SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color clear = ToSdl(clearColor_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
+  for (const PixelBox& box : damage_) {
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_RenderFillRect(renderer_, &rect);
+    stats_.damagedPixels += box.Area();
+  }
+  stats_.damageRects = static_cast<int>(damage_.size());
   for (const CanvasPass& pass : passes) DrawPass(pass);
   SDL_RenderSetClipRect(renderer_, nullptr);
   textures_->EndFrame();
   if (scaledTextures_) scaledTextures_->EndFrame();
   if (modelViews_) modelViews_->EndFrame();
-  drawnSignature_ = signature_;
+  drawnSteps_.clear();
+  for (std::size_t i = static_cast<std::size_t>(coverStep_); i < steps_.size(); ++i) {
+    drawnSteps_.push_back({steps_[i].signature, steps_[i].bounds});
+  }
+  steps_.clear();  // lets go of this frame's pictures
+  drawnClearColor_ = clearColor_;
   haveFrame_ = true;
+}
+
+void Renderer::ResolveVisibleSteps() {
+  for (std::size_t i = static_cast<std::size_t>(coverStep_); i < steps_.size(); ++i) {
+    Step& step = steps_[i];
+    // Touched every frame it is seen, so a picture on the screen keeps its texture even when its
+    // part of the screen is not drawn again.
+    if (step.picture) textures_->Get(step.picture);
+    if (!scaledTextures_) continue;
+    const UprightPlan& plan = step.plan;
+    if (plan.kind == UprightPlan::Kind::Copy) {
+      step.copy = scaledTextures_->Get(step.picture, plan.region, plan.width, plan.height);
+    } else if (plan.kind == UprightPlan::Kind::Flat) {
+      step.copy = scaledTextures_->GetFlat(plan.width, plan.height, step.flatColour);
+    } else {
+      continue;
+    }
+    // A copy samples differently from the direct path: its arrival changes the step's pixels.
+    const bool ready = step.copy.texture != nullptr;
+    signature_ = step.signature;
+    Sign(ready);
+    step.signature = signature_;
+  }
+  signature_ = kSignatureBasis;
+}
+
+void Renderer::MarkDamage(const PixelBox& box) {
+  const PixelBox seen = box.Intersect({0, 0, width_, height_});
+  if (seen.Empty()) return;
+  const int columns = (width_ + kDamageTile - 1) / kDamageTile;
+  for (int row = seen.y0 / kDamageTile; row <= (seen.y1 - 1) / kDamageTile; ++row) {
+    std::uint8_t* tiles = damageTiles_.data() + static_cast<std::size_t>(row) * columns;
+    std::fill(tiles + seen.x0 / kDamageTile, tiles + (seen.x1 - 1) / kDamageTile + 1, std::uint8_t{1});
+  }
+}
+
+void Renderer::FindDamage() {
+  damage_.clear();
+  const PixelBox screen{0, 0, width_, height_};
+  const std::size_t first = static_cast<std::size_t>(coverStep_);
+  const std::size_t count = steps_.size() - std::min(first, steps_.size());
+  bool full = !partialRedraw_ || !haveFrame_ || !(clearColor_ == drawnClearColor_);
+  if (!full && count == drawnSteps_.size()) {
+    bool same = true;
+    for (std::size_t i = 0; i < count && same; ++i) same = steps_[first + i].signature == drawnSteps_[i].key;
+    if (same) return;  // nothing changed
+  }
+  if (full) {
+    damage_.push_back(screen);
+    return;
+  }
+
+  // Match the steps in order; a match needs an equal signature, which covers the step's bounds.
+  // Any order-keeping match gives the right pixels; a greedy one is enough.
+  const int columns = (width_ + kDamageTile - 1) / kDamageTile;
+  const int rows = (height_ + kDamageTile - 1) / kDamageTile;
+  damageTiles_.assign(static_cast<std::size_t>(columns) * rows, 0);
+  unmatchedOld_.clear();
+  unmatchedNew_.clear();
+  for (const DrawnStep& old : drawnSteps_) ++unmatchedOld_[old.key];
+  for (std::size_t i = first; i < steps_.size(); ++i) ++unmatchedNew_[steps_[i].signature];
+  std::size_t o = 0, n = first;
+  while (o < drawnSteps_.size() || n < steps_.size()) {
+    const bool haveOld = o < drawnSteps_.size(), haveNew = n < steps_.size();
+    if (haveOld && haveNew && drawnSteps_[o].key == steps_[n].signature) {
+      --unmatchedOld_[drawnSteps_[o].key];
+      --unmatchedNew_[steps_[n].signature];
+      ++o;
+      ++n;
+    } else if (haveNew && (!haveOld || unmatchedOld_[steps_[n].signature] == 0)) {
+      MarkDamage(steps_[n].bounds);  // a new step
+      --unmatchedNew_[steps_[n].signature];
+      ++n;
+    } else {
+      MarkDamage(drawnSteps_[o].bounds);  // a step gone, or one that moved in the order
+      --unmatchedOld_[drawnSteps_[o].key];
+      ++o;
+    }
+  }
+
+  long marked = 0;
+  for (std::uint8_t tile : damageTiles_) marked += tile;
+  if (marked == 0) return;
+  // Mostly damaged: one rectangle draws faster than many.
+  if (marked * 10 >= static_cast<long>(damageTiles_.size()) * 7) {
+    damage_.push_back(screen);
+    return;
+  }
+  // Runs of damaged tiles in each row; a run with the same columns as one in the row above
+  // lengthens that rectangle.
+  struct Open {
+    int column0, column1, row0, row1;
+  };
+  std::vector<Open> open, closed;
+  for (int row = 0; row < rows; ++row) {
+    const std::uint8_t* tiles = damageTiles_.data() + static_cast<std::size_t>(row) * columns;
+    std::vector<Open> next;
+    for (int c = 0; c < columns;) {
+      if (!tiles[c]) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < columns && tiles[end]) ++end;
+      auto above = std::find_if(open.begin(), open.end(), [&](const Open& r) { return r.column0 == c && r.column1 == end; });
+      if (above != open.end()) {
+        above->row1 = row + 1;
+        next.push_back(*above);
+        open.erase(above);
+      } else {
+        next.push_back({c, end, row, row + 1});
+      }
+      c = end;
+    }
+    closed.insert(closed.end(), open.begin(), open.end());
+    open = std::move(next);
+  }
+  closed.insert(closed.end(), open.begin(), open.end());
+  for (const Open& r : closed) {
+    damage_.push_back(PixelBox{r.column0 * kDamageTile, r.row0 * kDamageTile, r.column1 * kDamageTile,
+                               r.row1 * kDamageTile}
+                          .Intersect(screen));
+  }
+}
+
+bool Renderer::NextDamagedClip(std::size_t& cursor) {
+  const PixelBox clip{clipRect_[0], clipRect_[1], clipRect_[2], clipRect_[3]};
+  const PixelBox& bounds = steps_[static_cast<std::size_t>(currentStep_)].bounds;
+  while (cursor < damage_.size()) {
+    const PixelBox& box = damage_[cursor++];
+    if (!bounds.Overlaps(box)) continue;
+    const PixelBox drawn = box.Intersect(clip);
+    if (drawn.Empty()) continue;
+    const SDL_Rect rect{drawn.x0, drawn.y0, drawn.x1 - drawn.x0, drawn.y1 - drawn.y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+    return true;
+  }
+  return false;
+}
+
+Renderer::PixelBox Renderer::BoundsOf(const Vector2* points, std::size_t count) {
+  if (count == 0) return {};
+  float left = points[0].x, right = left, top = points[0].y, bottom = top;
+  for (std::size_t i = 1; i < count; ++i) {
+    left = std::min(left, points[i].x);
+    right = std::max(right, points[i].x);
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  // Far outside the screen (a picture mostly beyond its camera) the clip takes over.
+  auto pixel = [](float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); };
+  return {pixel(std::floor(left)) - 1, pixel(std::floor(top)) - 1, pixel(std::ceil(right)) + 1,
+          pixel(std::ceil(bottom)) + 1};
 }
 
 void Renderer::Sign(const void* bytes, std::size_t size) {
@@ -230,17 +407,28 @@ void Renderer::SignPicture(const Picture* picture) {
   if (picture) Sign(picture->Revision());
 }
 
-bool Renderer::TakeStep(bool coversScreen) {
+bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_ptr<const Picture>& picture) {
   const int index = step_++;
   if (surveying_) {
     if (coversScreen) coverStep_ = index;
+    bounds = bounds.Intersect({clipRect_[0], clipRect_[1], clipRect_[2], clipRect_[3]});
+    Sign(clipRect_);
+    Sign(bounds);
+    Step step;
+    step.signature = signature_;
+    step.bounds = bounds;
+    step.picture = picture;
+    steps_.push_back(std::move(step));
+    signature_ = kSignatureBasis;
     return false;
   }
   if (index < coverStep_) {
     ++stats_.hiddenSteps;
     return false;
   }
-  return true;
+  currentStep_ = index;
+  const PixelBox& drawn = steps_[static_cast<std::size_t>(index)].bounds;
+  return std::any_of(damage_.begin(), damage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); });
 }
 
 bool Renderer::CoversScreen(float left, float top, float right, float bottom) const {
@@ -268,18 +456,19 @@ void Renderer::DrawPass(const CanvasPass& pass) {
   clipRect_[1] = top;
   clipRect_[2] = right;
   clipRect_[3] = bottom;
-  if (surveying_) Sign(clipRect_);
-  else SDL_RenderSetClipRect(renderer_, &clipRect);
 
   if (pass.clear) {
     if (surveying_) Sign(pass.clearColor);
     if (TakeStep(CoversScreen(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-                              static_cast<float>(bottom)))) {
+                              static_cast<float>(bottom)),
+                 {left, top, right, bottom})) {
       const SDL_Color c = ToSdl(pass.clearColor);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRect(renderer_, &clipRect);
-      ++stats_.drawCalls;
+      for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+        SDL_RenderFillRect(renderer_, &clipRect);
+        ++stats_.drawCalls;
+      }
     }
   }
   if (pass.canvas) DrawObject(pass.canvas->Object(), screenToTarget * pass.worldToScreen);
@@ -374,7 +563,11 @@ void Renderer::DrawImage(const Image& image, const Affine2D& localToTarget) {
             Sign(amount);
             Sign(color);
           }
-          if (!TakeStep(false)) return;
+          const Vector2 corners[4] = {localToTarget.Apply({local.x, local.y}),
+                                      localToTarget.Apply({local.x + local.width, local.y}),
+                                      localToTarget.Apply({local.x, local.y + local.height}),
+                                      localToTarget.Apply({local.x + local.width, local.y + local.height})};
+          if (!TakeStep(false, BoundsOf(corners, 4), texture)) return;
           const TextureCache::Entry* entry = texture ? textures_->Get(texture) : nullptr;
           if (texture && !entry) return;
           DrawRadialFill(entry, localToTarget, local, uv, amount, color);
@@ -405,18 +598,8 @@ bool Renderer::DrawClippedFill(const std::shared_ptr<const Picture>& texture, co
   clipRect_[1] = top;
   clipRect_[2] = right;
   clipRect_[3] = bottom;
-  if (surveying_) {
-    Sign(clipRect_);
-  } else {
-    const SDL_Rect clip{left, top, right - left, bottom - top};
-    SDL_RenderSetClipRect(renderer_, &clip);
-  }
   DrawRect(texture, m, local, uv, color);
   std::copy(std::begin(saved), std::end(saved), clipRect_);
-  if (!surveying_) {
-    const SDL_Rect clip{saved[0], saved[1], saved[2] - saved[0], saved[3] - saved[1]};
-    SDL_RenderSetClipRect(renderer_, &clip);
-  }
   return true;
 }
 
@@ -464,7 +647,20 @@ void Renderer::DrawMesh(const MeshRenderer& mesh, const Affine2D& localToTarget)
     Sign(mesh.uvs.data(), mesh.uvs.size() * sizeof(mesh.uvs[0]));
     Sign(mesh.colors.data(), mesh.colors.size() * sizeof(mesh.colors[0]));
   }
-  if (!TakeStep(false)) return;
+  if (surveying_) {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    for (std::size_t i = 0; i < projection.points.size(); ++i) {
+      const Vector2 p = localToTarget.Apply(projection.points[i]);
+      left = i ? std::min(left, p.x) : p.x;
+      right = i ? std::max(right, p.x) : p.x;
+      top = i ? std::min(top, p.y) : p.y;
+      bottom = i ? std::max(bottom, p.y) : p.y;
+    }
+    const Vector2 box[2] = {{left, top}, {right, bottom}};
+    TakeStep(false, BoundsOf(box, 2), mesh.texture);
+    return;
+  }
+  if (!TakeStep(false, {})) return;
   const TextureCache::Entry* texture = nullptr;
   if (mesh.texture) {
     texture = textures_->Get(mesh.texture);
@@ -485,7 +681,6 @@ void Renderer::DrawMesh(const MeshRenderer& mesh, const Affine2D& localToTarget)
 }
 
 void Renderer::DrawQuads(const QuadSource& source, const Affine2D& worldToTarget) {
-  static const bool skip = std::getenv("SKIPQ") != nullptr; if (skip) return;
   quadScratch_.clear();
   source.CollectQuads(quadScratch_);
   for (const DrawQuad& quad : quadScratch_) {
@@ -498,7 +693,9 @@ void Renderer::DrawQuads(const QuadSource& source, const Affine2D& worldToTarget
       Sign(quad.color);
       Sign(quad.additive);
     }
-    if (!TakeStep(false)) continue;
+    Vector2 corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = worldToTarget.Apply(quad.corners[i]);
+    if (!TakeStep(false, BoundsOf(corners, 4), quad.picture)) continue;
     const TextureCache::Entry* texture = nullptr;
     if (quad.picture) {
       texture = textures_->Get(quad.picture);
@@ -511,8 +708,7 @@ void Renderer::DrawQuads(const QuadSource& source, const Affine2D& worldToTarget
                                   {quad.uv.x, quad.uv.y + quad.uv.height}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-      const Vector2 p = worldToTarget.Apply(quad.corners[i]);
-      vertices[i] = SDL_Vertex{{p.x, p.y}, c, {uvCorners[i].x, 1 - uvCorners[i].y}};
+      vertices[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {uvCorners[i].x, 1 - uvCorners[i].y}};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     DrawGeometry(texture, vertices, 4, kIndices, 6, c.a == 255, quad.additive);
@@ -579,11 +775,33 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
     const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0;
     const bool opaquePicture = !picture || picture->Format() == PixelFormat::RGB24;
     bool covers = false;
-    if (surveying_ && upright && c.a == 255 && opaquePicture) {
-      covers = CoversScreen(m.a * local.x + m.tx, m.d * (local.y + local.height) + m.ty,
-                            m.a * (local.x + local.width) + m.tx, m.d * local.y + m.ty);
+    PixelBox bounds;
+    if (surveying_) {
+      if (upright && c.a == 255 && opaquePicture) {
+        covers = CoversScreen(m.a * local.x + m.tx, m.d * (local.y + local.height) + m.ty,
+                              m.a * (local.x + local.width) + m.tx, m.d * local.y + m.ty);
+      }
+      const Vector2 corners[4] = {m.Apply({local.x, local.y}), m.Apply({local.x + local.width, local.y}),
+                                  m.Apply({local.x, local.y + local.height}),
+                                  m.Apply({local.x + local.width, local.y + local.height})};
+      bounds = BoundsOf(corners, 4);
     }
-    if (!TakeStep(covers)) return;
+    if (!TakeStep(covers, bounds, picture)) {
+      if (surveying_ && upright && !accelerated_) {
+        // The scaled copy this step will draw from is asked for once the survey knows what is seen.
+        const UprightPlan plan = PlanUpright(picture.get(), m.a * local.x + m.tx, m.d * (local.y + local.height) + m.ty,
+                                             m.a * (local.x + local.width) + m.tx, m.d * local.y + m.ty, uv, c);
+        if (plan.kind == UprightPlan::Kind::Copy || plan.kind == UprightPlan::Kind::Flat) {
+          Step& step = steps_.back();
+          step.plan = plan;
+          step.flatColour[0] = c.r;
+          step.flatColour[1] = c.g;
+          step.flatColour[2] = c.b;
+          step.flatColour[3] = c.a;
+        }
+      }
+      return;
+    }
   }
   const TextureCache::Entry* texture = nullptr;
   if (picture) {
@@ -603,8 +821,10 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
     if (!texture) {
       SDL_SetRenderDrawBlendMode(renderer_, blend);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRectF(renderer_, &destination);
-      ++stats_.drawCalls;
+      for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+        SDL_RenderFillRectF(renderer_, &destination);
+        ++stats_.drawCalls;
+      }
       return;
     }
     const float x0 = uv.x * texture->width, x1 = (uv.x + uv.width) * texture->width;
@@ -615,8 +835,10 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
       SDL_SetTextureBlendMode(texture->texture, blend);
       SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(texture->texture, c.a);
-      SDL_RenderCopyF(renderer_, texture->texture, &source, &destination);
-      ++stats_.drawCalls;
+      for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+        SDL_RenderCopyF(renderer_, texture->texture, &source, &destination);
+        ++stats_.drawCalls;
+      }
       return;
     }
   }
@@ -635,8 +857,10 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
   DrawGeometry(texture, vertices, 4, kIndices, 6, opaque, false);
 }
 
-bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture, const TextureCache::Entry* texture,
-                                   float left, float top, float right, float bottom, Rect uv, const SDL_Color& c) {
+Renderer::UprightPlan Renderer::PlanUpright(const Picture* picture, float left, float top, float right, float bottom,
+                                            Rect uv, const SDL_Color& c) const {
+  using Kind = UprightPlan::Kind;
+  UprightPlan plan;
   int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
   int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
   if (!picture) {
@@ -646,55 +870,81 @@ bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture
     x1 = std::min(x1, clipRect_[2]);
     y1 = std::min(y1, clipRect_[3]);
   }
-  const int width = x1 - x0, height = y1 - y0;
-  if (width <= 0 || height <= 0) return true;  // nothing to see
-  int region[4] = {0, 0, 0, 0};
+  plan.x0 = x0;
+  plan.y0 = y0;
+  plan.width = x1 - x0;
+  plan.height = y1 - y0;
+  if (plan.width <= 0 || plan.height <= 0) {
+    plan.kind = Kind::Nothing;
+    return plan;
+  }
   if (picture) {
     // The region in picture pixels (from the lower-left); fractional ones go the general way.
     const float rx = uv.x * picture->Width(), ry = uv.y * picture->Height();
     const float rw = uv.width * picture->Width(), rh = uv.height * picture->Height();
-    if (!NearlyIntegral(rx) || !NearlyIntegral(ry) || !NearlyIntegral(rw) || !NearlyIntegral(rh)) return false;
-    region[0] = static_cast<int>(std::lround(rx));
-    region[1] = static_cast<int>(std::lround(ry));
-    region[2] = static_cast<int>(std::lround(rw));
-    region[3] = static_cast<int>(std::lround(rh));
+    if (!NearlyIntegral(rx) || !NearlyIntegral(ry) || !NearlyIntegral(rw) || !NearlyIntegral(rh)) return plan;
+    plan.region[0] = static_cast<int>(std::lround(rx));
+    plan.region[1] = static_cast<int>(std::lround(ry));
+    plan.region[2] = static_cast<int>(std::lround(rw));
+    plan.region[3] = static_cast<int>(std::lround(rh));
     // Drawn at its own size (within a pixel of rounding): a plain blit, tinted as it goes.
-    if (std::abs(width - region[2]) <= 1 && std::abs(height - region[3]) <= 1) {
-      const SDL_Rect source{region[0], picture->Height() - region[1] - region[3], region[2], region[3]};
-      const SDL_Rect destination{x0, y0, region[2], region[3]};
+    if (std::abs(plan.width - plan.region[2]) <= 1 && std::abs(plan.height - plan.region[3]) <= 1) {
+      plan.kind = Kind::Plain;
+      return plan;
+    }
+  } else if (c.a == 255) {
+    return plan;  // an opaque fill is as fast as it gets
+  }
+  // Copies far larger than the screen (a picture mostly outside its camera) cost more than they save.
+  if (static_cast<long>(plan.width) * plan.height > 2L * width_ * height_) return plan;
+  plan.kind = picture ? Kind::Copy : Kind::Flat;
+  return plan;
+}
+
+bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture, const TextureCache::Entry* texture,
+                                   float left, float top, float right, float bottom, Rect uv, const SDL_Color& c) {
+  using Kind = UprightPlan::Kind;
+  const UprightPlan plan = PlanUpright(picture.get(), left, top, right, bottom, uv, c);
+  switch (plan.kind) {
+    case Kind::General:
+      return false;
+    case Kind::Nothing:
+      return true;
+    case Kind::Plain: {
+      const SDL_Rect source{plan.region[0], picture->Height() - plan.region[1] - plan.region[3], plan.region[2],
+                            plan.region[3]};
+      const SDL_Rect destination{plan.x0, plan.y0, plan.region[2], plan.region[3]};
       SDL_SetTextureBlendMode(texture->texture, texture->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(texture->texture, c.a);
-      SDL_RenderCopy(renderer_, texture->texture, &source, &destination);
-      ++stats_.drawCalls;
+      for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+        SDL_RenderCopy(renderer_, texture->texture, &source, &destination);
+        ++stats_.drawCalls;
+      }
       return true;
     }
-  } else if (c.a == 255) {
-    return false;  // an opaque fill is as fast as it gets
+    case Kind::Copy:
+    case Kind::Flat:
+      break;
   }
-  // Copies far larger than the screen (a picture mostly outside its camera) cost more than they save.
-  if (static_cast<long>(width) * height > 2L * width_ * height_) return false;
-  const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
-  const ScaledTextureCache::Copy copy =
-      picture ? scaledTextures_->Get(picture, region, width, height) : scaledTextures_->GetFlat(width, height, colour);
+  // The copy the survey asked for; until it is ready the picture is drawn the general way.
+  const ScaledTextureCache::Copy copy = steps_[static_cast<std::size_t>(currentStep_)].copy;
   if (!copy.texture) return false;
-  if (!picture) {
+  if (plan.kind == Kind::Flat) {
     // A flat copy holds its colour already; only its alpha is applied.
     SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(copy.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(copy.texture, c.a);
-    const SDL_Rect destination{x0, y0, width, height};
+  } else {
+    // The copy is untinted: the blitter applies tint and alpha as it draws.
+    SDL_SetTextureBlendMode(copy.texture, copy.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(copy.texture, c.r, c.g, c.b);
+  }
+  SDL_SetTextureAlphaMod(copy.texture, c.a);
+  const SDL_Rect destination{plan.x0, plan.y0, plan.width, plan.height};
+  for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
     SDL_RenderCopy(renderer_, copy.texture, nullptr, &destination);
     ++stats_.drawCalls;
-    return true;
   }
-  // The copy is untinted: the blitter applies tint and alpha as it draws.
-  SDL_SetTextureBlendMode(copy.texture, copy.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(copy.texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(copy.texture, c.a);
-  const SDL_Rect destination{x0, y0, width, height};
-  SDL_RenderCopy(renderer_, copy.texture, nullptr, &destination);
-  ++stats_.drawCalls;
   return true;
 }
 
@@ -712,11 +962,10 @@ void Renderer::DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, blend);
   }
-  int result = 0;
-  static const bool skipg = std::getenv("SKIPG") != nullptr; if (skipg) return;
-  if (accelerated_) {
-    result = SDL_RenderGeometry(renderer_, handle, vertices, vertexCount, indices, indexCount);
-  } else {
+  const SDL_Vertex* drawn = vertices;
+  const int* drawnIndices = indices;
+  int drawnCount = indexCount;
+  if (!accelerated_) {
     // SDL's software path may turn pairs of triangles that share indices into rectangle blits,
     // and its triangle filler leaves one-pixel seams between triangles whose shared edges end
     // between pixels. Unshared vertices on whole pixels keep every triangle a triangle and the
@@ -730,11 +979,16 @@ void Renderer::DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex
       vertex.position.y = std::floor(vertex.position.y + 0.5f);
       expandedScratch_.push_back(vertex);
     }
-    result = SDL_RenderGeometry(renderer_, handle, expandedScratch_.data(), static_cast<int>(expandedScratch_.size()), nullptr, 0);
+    drawn = expandedScratch_.data();
+    drawnIndices = nullptr;
+    vertexCount = static_cast<int>(expandedScratch_.size());
+    drawnCount = 0;
   }
-  if (result == 0) {
-    ++stats_.drawCalls;
-    stats_.triangles += indexCount / 3;
+  for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+    if (SDL_RenderGeometry(renderer_, handle, drawn, vertexCount, drawnIndices, drawnCount) == 0) {
+      ++stats_.drawCalls;
+      stats_.triangles += indexCount / 3;
+    }
   }
 }
 

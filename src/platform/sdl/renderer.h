@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -47,10 +48,16 @@ struct DrawQuad;
 // way the frame can be read back (Capture, SaveScreenshot) at exactly the screen's pixels.
 //
 // Each frame is first surveyed: every drawing step feeds what it would draw (pictures and their
-// revisions, placements, colours, vertices) into a signature and says whether it hides the whole
-// screen. A frame whose signature equals the last drawn one is not drawn again (the target keeps
-// it, Present() shows it again); otherwise the steps hidden under the last opaque full-screen
-// picture are left out. Any new way of drawing must take part in the survey (TakeStep).
+// revisions, placements, colours, vertices, the clip, whether a scaled copy is ready) into a
+// signature of its own, gives the bounds of the pixels it may touch, and says whether it hides
+// the whole screen. The steps hidden under the last opaque full-screen picture are left out.
+// The visible steps are matched, in order, against those of the last drawn frame; the old and new
+// bounds of every step without a match are the frame's damage. Only the damage is drawn again:
+// the steps that touch it, clipped to it, over what the target already holds. The result is the
+// frame a full redraw gives, pixel for pixel, because a pixel outside the damage is covered by the
+// same steps, in the same order, as before. A frame without damage is not drawn at all (Present()
+// shows it again). Any new way of drawing must take part in the survey (TakeStep) and draw inside
+// a NextDamagedClip loop.
 class Renderer {
  public:
   struct FrameStats {
@@ -61,6 +68,10 @@ class Renderer {
     bool unchanged = false;
     // Steps left out because an opaque full-screen picture drawn later hides them.
     int hiddenSteps = 0;
+    // The drawn part of the target: disjoint rectangles and their pixels (the whole target when
+    // the frame was drawn in full).
+    int damageRects = 0;
+    long damagedPixels = 0;
   };
 
   static std::unique_ptr<Renderer> CreateHeadless(int width, int height, std::string* error = nullptr);
@@ -79,6 +90,8 @@ class Renderer {
   bool Resize(int width, int height, std::string* error = nullptr);
   // The next Render draws even if the frame looks unchanged (the target's contents were lost).
   void Invalidate() { haveFrame_ = false; }
+  // Off: every changed frame is drawn whole (the reference the partial redraw must equal).
+  void SetPartialRedraw(bool on) { partialRedraw_ = on; }
   // Shows the last frame in the window (letterboxed); nothing when headless.
   void Present();
   // The last frame, origin lower-left, at the screen's size.
@@ -107,6 +120,40 @@ class Renderer {
   Renderer() = default;
   bool Initialize(std::string* error);
 
+  // Target pixels, x0/y0 inclusive, x1/y1 exclusive.
+  struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Overlaps(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelBox Intersect(const PixelBox& o) const {
+      return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    long Area() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+    bool operator==(const PixelBox&) const = default;
+  };
+  // How the software renderer draws an upright rectangle (the same answer in the survey and when
+  // drawing, so the survey can ask for the scaled copy the drawing will use).
+  struct UprightPlan {
+    enum class Kind { General, Nothing, Plain, Copy, Flat } kind = Kind::General;
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    int region[4] = {0, 0, 0, 0};  // picture pixels from the lower-left
+  };
+  // One visible drawing step of the frame being drawn.
+  struct Step {
+    std::uint64_t signature = 0;
+    PixelBox bounds;
+    std::shared_ptr<const Picture> picture;  // its texture is kept alive while it is on the screen
+    // The scaled copy it draws from, asked for after the survey (Copy or Flat plans only).
+    UprightPlan plan;
+    std::uint8_t flatColour[4] = {0, 0, 0, 0};
+    ScaledTextureCache::Copy copy;
+  };
+  // What is left of a drawn step for the next frame's comparison.
+  struct DrawnStep {
+    std::uint64_t key = 0;
+    PixelBox bounds;
+  };
+
   void DrawPass(const CanvasPass& pass);
   void DrawObject(const SceneObject& object, const Affine2D& worldToTarget);
   void DrawImage(const Image& image, const Affine2D& localToTarget);
@@ -126,14 +173,29 @@ class Renderer {
   // The software renderer's way for an upright rectangle: false if it does not apply.
   bool DrawClippedFill(const std::shared_ptr<const Picture>& texture, const Affine2D& m, Rect local, Rect uv,
                        float amount, bool horizontal, Color color);
+  UprightPlan PlanUpright(const Picture* picture, float left, float top, float right, float bottom, Rect uv,
+                          const SDL_Color& color) const;
   bool DrawUprightSoftware(const std::shared_ptr<const Picture>& picture, const TextureCache::Entry* texture,
                            float left, float top, float right, float bottom, Rect uv, const SDL_Color& color);
   void DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount, bool opaque, bool additive);
   Color TintOf(const Graphic& graphic, Color color) const;
-  // One drawing step, in the order of drawing. In the survey it notes whether the step covers the
-  // whole screen and answers false; when drawing, false for a step hidden under a later cover.
-  bool TakeStep(bool coversScreen);
+  // One drawing step, in the order of drawing, touching at most `bounds` (target pixels, clipped
+  // here to the current clip). In the survey it closes the step's signature, notes whether the
+  // step covers the whole screen and answers false; when drawing, it answers whether the step is
+  // visible and touches the damage.
+  bool TakeStep(bool coversScreen, PixelBox bounds, const std::shared_ptr<const Picture>& picture = nullptr);
+  // Target-pixel bounds of points, with a pixel to spare for rounding.
+  static PixelBox BoundsOf(const Vector2* points, std::size_t count);
+  // Runs `draw` once for every damage rectangle the current step touches, with SDL's clip set to
+  // that rectangle within the current clip.
+  // Call in a loop around each SDL drawing call: sets SDL's clip to the next damage rectangle the
+  // current step touches, within the current clip, and answers false when there is none left.
+  bool NextDamagedClip(std::size_t& cursor);
+  // After the survey: the visible steps' textures and scaled copies, then the damage.
+  void ResolveVisibleSteps();
+  void FindDamage();
+  void MarkDamage(const PixelBox& box);
   // Whether a target-pixel rectangle covers the whole target within the current clip.
   bool CoversScreen(float left, float top, float right, float bottom) const;
   void Sign(const void* bytes, std::size_t size);
@@ -161,9 +223,17 @@ class Renderer {
   int step_ = 0;
   int coverStep_ = 0;
   int clipRect_[4] = {0, 0, 0, 0};
-  std::uint64_t signature_ = 0;
-  std::uint64_t drawnSignature_ = 0;
+  std::uint64_t signature_ = 0;  // of the step being surveyed
   bool haveFrame_ = false;
+  bool partialRedraw_ = true;
+  Color drawnClearColor_ = Color::Black();
+  std::vector<Step> steps_;
+  std::vector<DrawnStep> drawnSteps_;  // the visible steps of the frame the target holds
+  int currentStep_ = -1;
+  std::vector<std::uint8_t> damageTiles_;
+  std::vector<PixelBox> damage_;
+  std::unordered_map<std::uint64_t, int> unmatchedOld_;
+  std::unordered_map<std::uint64_t, int> unmatchedNew_;
   std::vector<SDL_Vertex> vertexScratch_;
   std::vector<SDL_Vertex> expandedScratch_;
   std::vector<int> indexScratch_;

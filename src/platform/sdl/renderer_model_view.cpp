@@ -41,10 +41,17 @@ void Renderer::DrawModelView(const ModelView& view, const Affine2D& localToTarge
     Sign(color);
     Sign(revision);
   }
-  if (!TakeStep(false)) return;
-  if (modelViews_->Draw(view, target)) {
-    ++stats_.drawCalls;
-    if (const ModelFrame* frame = modelViews_->FrameOf(view)) stats_.triangles += frame->LastStats().triangles;
+  if (!TakeStep(false, {target.x, target.y, target.x + target.w, target.y + target.h})) return;
+  bool uploaded = false;
+  for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+    // The first draw brings the view's texture up to date; the others copy it again.
+    if (uploaded ? modelViews_->DrawAgain(view, target) : modelViews_->Draw(view, target)) {
+      ++stats_.drawCalls;
+      if (!uploaded) {
+        if (const ModelFrame* frame = modelViews_->FrameOf(view)) stats_.triangles += frame->LastStats().triangles;
+      }
+      uploaded = true;
+    }
   }
 }
 

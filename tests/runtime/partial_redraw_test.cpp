@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/core/worker_pool.h"
+#include "platform/device/screen.h"
+#include "platform/sdl/renderer.h"
+#include "platform/ui/mesh_renderer.h"
+#include "platform/ui/quad_source.h"
+#include "runtime_fixture.h"
+
+namespace glimmer {
+namespace {
+
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
+using testing::kWhite;
+using testing::SolidPicture;
+using testing::ToColor;
+
+// A smooth picture: any sampling offset between a clipped and an unclipped draw shows in it.
+std::shared_ptr<Picture> Gradient(int width, int height, PixelFormat format) {
+  auto picture = std::make_shared<Picture>(width, height, format);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      picture->SetPixel(x, y, {static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height),
+                               static_cast<std::uint8_t>((x * 7 + y * 3) % 256), static_cast<std::uint8_t>(120 + x % 120)});
+    }
+  }
+  picture->Apply();
+  return picture;
+}
+
+// Sparks in canvas units around a centre, additive or blended, as a particle effect draws them.
+class Sparks : public QuadSource {
+ public:
+  Vector2 centre;
+  float spread = 40;
+  std::shared_ptr<Picture> picture;
+  void CollectQuads(std::vector<DrawQuad>& out) const override {
+    for (int i = 0; i < 6; ++i) {
+      DrawQuad quad;
+      quad.picture = picture;
+      const Vector2 at = centre + Vector2{spread * (i % 3 - 1), spread * 0.7f * (i / 3) + 3.3f * i};
+      const float half = 9.5f + i;
+      quad.corners[0] = at + Vector2{-half, -half * 0.8f};
+      quad.corners[1] = at + Vector2{half, -half};
+      quad.corners[2] = at + Vector2{half * 0.9f, half};
+      quad.corners[3] = at + Vector2{-half, half * 1.1f};
+      quad.color = Color{1, 0.6f + 0.05f * i, 0.3f, 0.4f + 0.1f * i};
+      quad.additive = i % 2 == 0;
+      out.push_back(quad);
+    }
+  }
+};
+
+// The partial redraw must leave the target exactly as a full redraw of the same frame would:
+// the same scene is drawn by the runtime's renderer (partial) and by a second one that draws
+// every changed frame whole, through a sequence of changes of every kind a screen goes through,
+// and every pixel of every frame is compared.
+class PartialRedrawTest : public testing::RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    reference_ = Renderer::CreateHeadless(runtime_->renderer().Width(), runtime_->renderer().Height());
+    ASSERT_TRUE(reference_);
+    reference_->SetPartialRedraw(false);
+  }
+
+  // Draws the frame both ways (scaled copies finished first, so both renderers see the same
+  // ones) and reports the first pixel that differs.
+  ::testing::AssertionResult BothWaysAlike() {
+    WorkerPool::Shared().WaitIdle();
+    const Picture partial = Frame();
+    reference_->Render(*scene_);
+    const Picture full = reference_->Capture();
+    const std::size_t bytes = static_cast<std::size_t>(partial.Width()) * partial.Height() * 3;
+    if (std::memcmp(partial.Data(), full.Data(), bytes) == 0) return ::testing::AssertionSuccess();
+    for (int y = 0; y < partial.Height(); ++y) {
+      for (int x = 0; x < partial.Width(); ++x) {
+        const Color32 a = partial.GetPixel(x, y), b = full.GetPixel(x, y);
+        if (a.r != b.r || a.g != b.g || a.b != b.b) {
+          return ::testing::AssertionFailure() << "pixel " << x << ", " << y << ": partial " << int(a.r) << " "
+                                               << int(a.g) << " " << int(a.b) << ", full " << int(b.r) << " "
+                                               << int(b.g) << " " << int(b.b);
+        }
+      }
+    }
+    return ::testing::AssertionFailure() << "frames differ";
+  }
+
+  std::unique_ptr<Renderer> reference_;
+};
+
+TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
+  auto backdrop = Gradient(270, 480, PixelFormat::RGB24);
+  auto sprite = Gradient(48, 40, PixelFormat::RGBA32);
+  auto spark = Gradient(8, 8, PixelFormat::RGBA32);
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const float scale = canvas.GetComponent<Canvas>()->ScaleFactor();
+  const Vector2 canvasSize = screen * (1 / scale);
+
+  // Backdrop scaled over the whole screen (a scaled copy once it stays put).
+  Image& back = AddImage(canvas, "backdrop", {0, 0}, canvasSize, ToColor(kWhite));
+  back.sprite = Sprite::FromPicture(backdrop);
+  // A picture drawn scaled, which moves, and one at a fractional place and tint.
+  Image& mover = AddImage(canvas, "mover", {-120, 150}, {137, 114}, Color{1, 0.9f, 0.8f, 1});
+  mover.sprite = Sprite::FromPicture(sprite);
+  Image& turned = AddImage(canvas, "turned", {130.3f, -90.6f}, {90, 70}, Color{0.7f, 1, 1, 0.8f});
+  turned.sprite = Sprite::FromPicture(sprite);
+  turned.Object().Transform().localEulerAngles = {0, 0, 17};
+  // Bars that fill up: straight and round.
+  Image& bar = AddImage(canvas, "bar", {0, -300}, {300, 30}, ToColor(kGreen));
+  bar.sprite = Sprite::FromPicture(sprite);
+  bar.filled = true;
+  bar.fillMethod = ImageFillMethod::Horizontal;
+  bar.fillAmount = 0.2f;
+  Image& dial = AddImage(canvas, "dial", {-150, -150}, {80, 80}, ToColor(kBlue));
+  dial.filled = true;
+  dial.fillMethod = ImageFillMethod::Radial360;
+  dial.fillAmount = 0.3f;
+  // A mesh page, sparks, and a shade over everything that fades in.
+  SceneObject& page = canvas.CreateChild("page");
+  page.Transform().localPosition = {60, 250, 0};
+  page.Transform().sizeDelta = {120, 90};
+  MeshRenderer& mesh = page.AddComponent<MeshRenderer>();
+  mesh.SetGrid(page.Transform().LocalRect(), 4, 4);
+  mesh.texture = backdrop;
+  SceneObject& effect = canvas.CreateChild("effect");
+  Sparks& sparks = effect.AddComponent<Sparks>();
+  sparks.centre = screen * 0.5f;
+  sparks.picture = spark;
+  Image& small = AddImage(canvas, "small", {40, 40}, {30, 30}, ToColor(kRed));
+  Image& shade = AddImage(canvas, "shade", {0, 0}, canvasSize * 2, Color{0, 0, 0.2f, 0});
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    // The partial redraw must draw less than the whole screen for this change.
+    bool small;
+  };
+  const Change changes[] = {
+      {"first frame", [] {}, false},
+      {"again: the copies are asked for", [] {}, false},
+      {"again: the copies arrive", [] {}, false},
+      {"a small image recoloured", [&] { small.color = ToColor(kBlue); }, true},
+      {"moved by a fraction of a pixel", [&] { mover.Object().Transform().localPosition = {-119.6f, 150.3f, 0}; }, true},
+      {"moved far, over the turned one", [&] { mover.Object().Transform().localPosition = {110, -70, 0}; }, true},
+      {"it stays: its copy arrives", [] {}, true},
+      {"turned further", [&] { turned.Object().Transform().localEulerAngles = {0, 0, -31}; }, true},
+      {"bar fills", [&] { bar.fillAmount = 0.55f; }, true},
+      {"dial turns", [&] { dial.fillAmount = 0.8f; }, true},
+      {"sparks fly", [&] { sparks.centre = sparks.centre + Vector2{37.5f, -20.25f}; sparks.spread = 55; }, true},
+      {"page bends", [&] { for (std::size_t i = 0; i < mesh.vertices.size(); i += 3) mesh.vertices[i].z += 25; }, true},
+      {"an image hidden", [&] { small.Object().SetActive(false); }, true},
+      {"and shown again", [&] { small.Object().SetActive(true); }, true},
+      {"drawn last instead of first", [&] { mover.Object().SetAsLastSibling(); }, true},
+      {"the backdrop repainted", [&] { backdrop->SetPixel(3, 3, kRed); backdrop->Apply(); }, false},
+      {"a shade fades in", [&] { shade.color.a = 0.35f; }, false},
+      {"the shade stays: its copy arrives", [] {}, false},
+      {"the shade stays, the sparks move", [&] { sparks.centre = sparks.centre + Vector2{-80, 64}; }, true},
+      {"the shade goes", [&] { shade.color.a = 0; }, false},
+      {"the clear colour changes", [&] { back.Object().SetActive(false); runtime_->renderer().SetClearColor(ToColor(kGreen)); reference_->SetClearColor(ToColor(kGreen)); }, false},
+      {"nothing changes", [] {}, true},
+  };
+  const long screenPixels = static_cast<long>(screen.x) * static_cast<long>(screen.y);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    ASSERT_TRUE(BothWaysAlike());
+    const Renderer::FrameStats& stats = runtime_->renderer().LastFrameStats();
+    if (change.small) {
+      EXPECT_LT(stats.damagedPixels, screenPixels / 4);
+    }
+    // The partial frame draws what it does to the full screen or less, never more.
+    EXPECT_LE(stats.damagedPixels, screenPixels);
+  }
+}
+
+}  // namespace
+}  // namespace glimmer
