@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -124,17 +123,6 @@ class PlayedSession {
     }
     return true;
   }
-  // Loads `count` levels one after another, each shown for a few frames, as a player leafing on.
-  void LoadLevels(int count) {
-    GameManager& game = *controllers_.gameManager;
-    game.Play();
-    Seconds(1.5);
-    for (int i = 0; i < count; ++i) {
-      GameManager::currentLevel = GameManager::currentLevel % GameManager::LEVELS_COUNT + 1;
-      game.NextLevel();
-      Frames(5);
-    }
-  }
   const std::vector<double>& FrameMs() const { return frameMs_; }
   const std::map<std::string, double>& WorstByPhase() const { return worstByPhase_; }
 
@@ -178,35 +166,6 @@ void BM_FramesOfTwentyLevels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FramesOfTwentyLevels)->Iterations(1)->Unit(benchmark::kSecond);
-
-long ResidentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
-
-// The whole game's memory (scene, pictures, the renderer's textures and copies) after 20 and
-// after 200 level loads on the notched phone.
-void BM_MemoryOverLevelLoads(benchmark::State& state) {
-  for (auto _ : state) {
-    PlayedSession session;
-    if (!session.Ready()) {
-      state.SkipWithError("no game");
-      return;
-    }
-    session.LoadLevels(20);
-    const long after20 = ResidentKilobytes();
-    session.LoadLevels(180);
-    const long after200 = ResidentKilobytes();
-    state.counters["rss_after_20_mib"] = after20 / 1024.0;
-    state.counters["rss_after_200_mib"] = after200 / 1024.0;
-    state.counters["growth_percent"] = 100.0 * static_cast<double>(after200 - after20) / static_cast<double>(after20);
-  }
-}
-BENCHMARK(BM_MemoryOverLevelLoads)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace glimmer

@@ -275,10 +275,13 @@ TEST_F(RenderTest, ChangedPicturesAreUploadedAgainAndDeadOnesFreed) {
   EXPECT_TRUE(NearColor(PixelAt(Frame(), centre), kBlue));
 
   const std::size_t cached = runtime_->renderer().Textures().Size();
+  const std::size_t bytes = runtime_->renderer().Textures().Bytes();
+  EXPECT_GE(bytes, std::size_t{4 * 4 * 4});
   image.sprite.reset();
   picture.reset();
   Frame();
   EXPECT_EQ(runtime_->renderer().Textures().Size(), cached - 1);
+  EXPECT_EQ(runtime_->renderer().Textures().Bytes(), bytes - 4 * 4 * 4);
 }
 
 TEST_F(RenderTest, SoftwareCopiesDrawWhatTheDirectPathDraws) {

@@ -94,6 +94,14 @@ bool TextureCache::Upload(const Picture& source, Slot& slot) {
   return true;
 }
 
+std::size_t TextureCache::Bytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, slot] : entries_) {
+    if (slot.entry.texture) bytes += static_cast<std::size_t>(slot.entry.width) * static_cast<std::size_t>(slot.entry.height) * 4;
+  }
+  return bytes;
+}
+
 void TextureCache::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     Slot& slot = it->second;

@@ -39,6 +39,8 @@ class TextureCache {
   void Clear();
 
   std::size_t Size() const { return entries_.size(); }
+  // Pixel bytes of the copies held (4 per pixel).
+  std::size_t Bytes() const;
   // Uploads so far (first copies and re-uploads), for tests and benchmarks.
   std::uint64_t UploadCount() const { return uploads_; }
 

@@ -1,0 +1,129 @@
+// The whole game's memory (scene, pictures, sounds, fonts, the renderer's textures and copies) on
+// the notched phone (1080 x 2340, software renderer) after 20 and after 200 level loads, each
+// level shown for a few frames as a player leafing on. Besides the resident set it reports where
+// the memory lies: the heap in use, the renderer's textures and scaled copies, and the drawn labels.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "common/game_test_support.h"
+#include "game/game_manager.h"
+#include "platform/core/app_paths.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/device/device_profile.h"
+#include "platform/device/input.h"
+#include "platform/sdl/sdl_runtime.h"
+#include "platform/store/preference_store.h"
+#include "platform/text/text_renderer.h"
+#include "scene/game_scene.h"
+
+namespace glimmer {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// A line of /proc/self/status in kB ("VmRSS", "RssAnon", "RssFile"), 0 when missing.
+long StatusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return 0;
+}
+
+class LoadedGame {
+ public:
+  LoadedGame() {
+    Log::SetThreshold(LogLevel::Error);
+    dataDir_ = fs::temp_directory_path() / ("glimmer-memory-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dataDir_);
+    AppPaths::SetPersistentDataPath(dataDir_);
+    PreferenceStore::Install(PreferenceStore::Open(dataDir_));
+    PreferenceStore::Instance().SetInt("FirstRun", 1);
+    RuntimeOptions options;
+    options.profile = *DeviceProfile::Find("notch");
+    options.headless = true;
+    options.dataDirectory = dataDir_;
+    runtime_ = SdlRuntime::Create(options);
+    testing::ResetGameStatics();
+    Input::Reset();
+    scene_ = std::make_unique<Scene>();
+    controllers_ = BuildGameScene(*scene_);
+    scene_->Start();
+  }
+  ~LoadedGame() {
+    scene_.reset();
+    runtime_.reset();
+    PreferenceStore::Install(nullptr);
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+  bool Ready() const { return runtime_ && controllers_.gameManager; }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime_->RunFrame(*scene_, 1.0 / 60);
+  }
+  // From the menu into the level screen, then `count` levels one after another.
+  void Play() {
+    Frames(10);
+    controllers_.gameManager->Play();
+    Frames(90);
+  }
+  void LoadLevels(int count) {
+    for (int i = 0; i < count; ++i) {
+      GameManager::currentLevel = GameManager::currentLevel % GameManager::LEVELS_COUNT + 1;
+      controllers_.gameManager->NextLevel();
+      Frames(5);
+    }
+  }
+
+  // Where the memory lies now, as benchmark counters with `suffix`.
+  void Report(benchmark::State& state, const std::string& suffix) {
+    const struct mallinfo2 heap = mallinfo2();
+    Renderer& renderer = runtime_->renderer();
+    state.counters["rss" + suffix + "_mib"] = StatusKilobytes("VmRSS") / 1024.0;
+    state.counters["rss_file" + suffix + "_mib"] = StatusKilobytes("RssFile") / 1024.0;
+    state.counters["heap" + suffix + "_mib"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMiB;
+    state.counters["textures" + suffix + "_mib"] = static_cast<double>(renderer.Textures().Bytes()) / kMiB;
+    state.counters["scaled" + suffix + "_mib"] =
+        renderer.ScaledTextures() ? static_cast<double>(renderer.ScaledTextures()->Bytes()) / kMiB : 0.0;
+    state.counters["labels" + suffix + "_mib"] = static_cast<double>(TextRenderer::Instance().Cache().Bytes()) / kMiB;
+  }
+
+ private:
+  fs::path dataDir_;
+  std::unique_ptr<SdlRuntime> runtime_;
+  std::unique_ptr<Scene> scene_;
+  GameSceneControllers controllers_;
+};
+
+void BM_MemoryOverLevelLoads(benchmark::State& state) {
+  for (auto _ : state) {
+    LoadedGame game;
+    if (!game.Ready()) {
+      state.SkipWithError("no game");
+      return;
+    }
+    game.Play();
+    game.LoadLevels(20);
+    const long after20 = StatusKilobytes("VmRSS");
+    game.Report(state, "_after_20");
+    game.LoadLevels(180);
+    const long after200 = StatusKilobytes("VmRSS");
+    game.Report(state, "_after_200");
+    state.counters["growth_percent"] = 100.0 * static_cast<double>(after200 - after20) / static_cast<double>(after20);
+  }
+}
+BENCHMARK(BM_MemoryOverLevelLoads)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace glimmer
