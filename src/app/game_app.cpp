@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/script_player.h"
+#include "platform/audio/audio_source.h"
 #include "app/service_clients.h"
 #include "game/game_manager.h"
 #include "localization/flags_values.h"
@@ -80,6 +81,17 @@ void PrintSummary(long frames, const GameManager* game) {
             << Localization::selectedLanguage << ", " << FlagsValues::SelectedLanguageToCountryCode(Localization::selectedLanguage)
             << ")\n"
             << "  first run done: " << GameManager::firstRun << "\n";
+}
+
+// Once, when the background music is first mixed into a sound output: what the player hears as
+// the start of the music (never with the null device).
+void NoteMusicHeard(const GameManager* game) {
+  static bool noted = false;
+  if (noted || !game || !game->backgroundMusic) return;
+  if (const auto heard = game->backgroundMusic->FirstHeard()) {
+    noted = true;
+    Log::Info("music heard ", std::chrono::duration<double, std::milli>(*heard - kProgramStart).count(), " ms after start");
+  }
 }
 
 // Whether a window would be seen. Without a display SDL still "opens" windows through its
@@ -248,6 +260,7 @@ int GameApp::PlayFrames(SdlRuntime& runtime, AudioDevice& audio, Scene& scene, G
       Log::Info("first frame drawn ",
                 std::chrono::duration<double, std::milli>(Clock::now() - kProgramStart).count(), " ms after start");
     }
+    NoteMusicHeard(game);
 
     if (!headless && PanelGameUnloader::KeepScreenAwake() != keepingAwake) {
       keepingAwake = PanelGameUnloader::KeepScreenAwake();

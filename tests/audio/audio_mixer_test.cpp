@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/audio/audio_mixer.h"
@@ -164,6 +165,30 @@ TEST(AudioMixerTest, ADelayedVoiceStaysSilentForItsDelay) {
   EXPECT_FLOAT_EQ(out[2 * 80], kQuarter);
   EXPECT_FALSE(mixer.State(voice)->waiting);
   EXPECT_DOUBLE_EQ(PositionOf(mixer, voice), 20.0 / 48000);
+}
+
+// When a voice began to be heard: only real output with volume counts, not a silent advance, a
+// muted voice or the rest of a start delay.
+TEST(AudioMixerTest, AVoiceIsFirstHeardWhenItIsMixedAudibly) {
+  AudioMixer mixer;
+  const AudioVoiceId advanced = mixer.Start({.clip = ConstantClip(8192, 100000), .loop = true});
+  const AudioVoiceId muted = mixer.Start({.clip = ConstantClip(8192, 100000), .loop = true, .muted = true});
+  mixer.AdvanceWithoutOutput(0.5);
+  for (const AudioVoiceId id : {advanced, muted}) EXPECT_FALSE(mixer.State(id)->firstHeard);
+  const AudioVoiceId waiting = mixer.Start({.clip = ConstantClip(8192, 100000), .delaySeconds = 0.01});
+  const auto before = std::chrono::steady_clock::now();
+  MixFrames(mixer, 400);  // less than the 480 frames of the delay
+  EXPECT_FALSE(mixer.State(waiting)->firstHeard) << "still waiting out its delay";
+  EXPECT_FALSE(mixer.State(muted)->firstHeard);
+  const auto heard = mixer.State(advanced)->firstHeard;
+  ASSERT_TRUE(heard);
+  EXPECT_GE(*heard, before);
+  MixFrames(mixer, 100);
+  EXPECT_TRUE(mixer.State(waiting)->firstHeard);
+  EXPECT_EQ(mixer.State(advanced)->firstHeard, heard) << "the first time stays the first";
+  mixer.SetMuted(muted, false);
+  MixFrames(mixer, 10);
+  EXPECT_TRUE(mixer.State(muted)->firstHeard) << "heard once it is unmuted";
 }
 
 TEST(AudioMixerTest, PausedVoicesHoldStillAndSeekMovesThem) {

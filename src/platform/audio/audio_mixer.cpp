@@ -212,7 +212,7 @@ std::optional<AudioVoiceState> AudioMixer::State(AudioVoiceId id) const {
   std::lock_guard lock(mutex_);
   const Voice* voice = Find(id);
   if (!voice) return std::nullopt;
-  return AudioVoiceState{PositionOf(*voice), voice->delayFrames > 0, voice->paused};
+  return AudioVoiceState{PositionOf(*voice), voice->delayFrames > 0, voice->paused, voice->firstHeard};
 }
 
 int AudioMixer::ActiveVoiceCount() const {
@@ -395,6 +395,7 @@ void AudioMixer::RenderVoice(Voice& voice, float* out, int frames) const {
     voice.delayFrames -= start;
   }
   const float gain = voice.muted ? 0.0f : voice.volume;
+  if (gain != 0.0f && start < frames && !voice.firstHeard) voice.firstHeard = std::chrono::steady_clock::now();
   if (gain == 0.0f) {
     AdvanceVoice(voice, frames - start);  // silent, but the position moves on
   } else if (voice.clipRate == outputRate_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,9 @@ struct AudioVoiceState {
   double position = 0;   // seconds into the clip
   bool waiting = false;  // the start delay has not run out yet
   bool paused = false;
+  // When the voice was first mixed into a sound output with some volume: when it began to be
+  // heard. Never while only advanced without output (no sound card, or before it is open).
+  std::optional<std::chrono::steady_clock::time_point> firstHeard;
 };
 
 // Mixes every playing voice into interleaved stereo float frames at the output rate.
@@ -118,6 +122,7 @@ class AudioMixer {
     std::int64_t windowStart = 0;
     std::int64_t windowFrames = 0;
     std::int16_t firstFrame[2] = {0, 0};
+    std::optional<std::chrono::steady_clock::time_point> firstHeard;
   };
 
   Voice* Find(AudioVoiceId id);

@@ -145,6 +145,12 @@ double AudioSource::Time() const {
   return state ? state->position : 0.0;
 }
 
+std::optional<std::chrono::steady_clock::time_point> AudioSource::FirstHeard() const {
+  if (!voice_ || clip != voiceClip_) return std::nullopt;
+  const auto state = mixer_.State(voice_);
+  return state ? state->firstHeard : std::nullopt;
+}
+
 void AudioSource::SetTime(double seconds) {
   Sync();
   position_ = SanitizeSeconds(seconds);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -48,6 +50,8 @@ class AudioSource : public Component {
   bool IsPlaying() const;
   // Seconds into the clip.
   double Time() const;
+  // When the clip now playing was first mixed into a sound output (see AudioVoiceState).
+  std::optional<std::chrono::steady_clock::time_point> FirstHeard() const;
   void SetTime(double seconds);
 
  protected:
