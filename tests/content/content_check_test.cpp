@@ -79,6 +79,26 @@ class CraftedLevel {
   Surface thumbnail_;
 };
 
+// Fills the changed picture outside the rectangles with one colour, as the shipped pictures are
+// cleared (the crafted level's frame is grey 0.3). Use it as Paint's `changes`.
+std::function<void(cairo_t*)> ClearOutside(const CraftedLevel& level, double grey,
+                                           const std::function<void(cairo_t*)>& after = nullptr) {
+  return [&level, grey, after](cairo_t* cr) {
+    cairo_rectangle(cr, 0, kOriginalTop, kPictureWidth, kPictureHeight);
+    for (const DifferenceLine& r : level.lines) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_fill(cr);
+    if (after) after(cr);
+  };
+}
+
+void BlueSquareAt(cairo_t* cr) {
+  cairo_rectangle(cr, 400, 40, 20, 20);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_fill(cr);
+}
+
 bool Mentions(const std::vector<std::string>& problems, const std::string& piece) {
   for (const std::string& problem : problems) {
     if (problem.find(piece) != std::string::npos) return true;
@@ -112,14 +132,13 @@ TEST(ContentCheckTest, EachBrokenRuleIsReported) {
          l.lines[4] = DifferenceLine{3, "speck", 335, 250, 140, 120};
        },
        "difference 5 is not plainly visible"},
-      {"change outside the rectangles",
-       [](CraftedLevel& l) {
-         l.Paint(1.0, [](cairo_t* cr) {
-           cairo_rectangle(cr, 400, 40, 20, 20);
-           cairo_set_source_rgb(cr, 0, 0, 1);
-           cairo_fill(cr);
-         });
-       },
+      {"change outside the rectangles", [](CraftedLevel& l) { l.Paint(1.0, BlueSquareAt); },
+       "outside every rectangle"},
+      // The game never reads the changed picture outside the rectangles: shipped, it is cleared.
+      {"cleared outside the rectangles", [](CraftedLevel& l) { l.Paint(1.0, ClearOutside(l, 0.3)); }, nullptr},
+      {"cleared, but a change is left outside",
+       [](CraftedLevel& l) { l.Paint(1.0, ClearOutside(l, 0.3, BlueSquareAt)); }, "outside every rectangle"},
+      {"cleared to another colour than the frame's", [](CraftedLevel& l) { l.Paint(1.0, ClearOutside(l, 0.0)); },
        "outside every rectangle"},
       {"rectangle in the margin", [](CraftedLevel& l) { l.lines[0].y = 10; l.Paint(); },
        "leaves the rows of the original picture"},

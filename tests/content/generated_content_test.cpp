@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 
 #include "../common/scene_kinds.h"
+#include "content_size.h"
 #include "content_tree.h"
 #include "difficulty_curve.h"
 #include "level_builder.h"
 #include "level_checker.h"
 #include "level_description.h"
+#include "level_layout.h"
 #include "pixel_view.h"
 #include "png_bytes.h"
 #include "platform/assets/bundle_manifest.h"
@@ -105,6 +110,78 @@ TEST(GeneratedContentTest, EachLevelPictureIsWrittenOnce) {
       }
     }
   }
+}
+
+TEST(GeneratedContentTest, ShippedChangedPicturesKeepOnlyTheirPatches) {
+  // Outside its five rectangles the changed picture is never read; it ships cleared to the frame's
+  // colour, the colour of the margin left of it, since that halves the file.
+  for (int package = 0; package < kPackageCount; ++package) {
+    std::string error;
+    const auto pictures = kTree.OpenPictures(package, &error);
+    ASSERT_NE(pictures, nullptr) << error;
+    std::vector<std::string> problems;
+    const LevelDescription description =
+        LevelDescription::Parse(ReadAll(kTree.DescriptionFile(package)), &problems);
+    for (int level : {1, 200}) {
+      SCOPED_TRACE(std::string(kPackageNames[package]) + " level " + std::to_string(level));
+      const auto png = pictures->ReadPng(std::to_string(level), &error);
+      ASSERT_TRUE(png.has_value()) << error;
+      SurfacePtr written(DecodePngBytes(*png));
+      ASSERT_EQ(cairo_surface_status(written.get()), CAIRO_STATUS_SUCCESS);
+      const PixelView view = PixelView::OfSurface(written.get());
+      const auto lines = description.LinesOf(level);
+      ASSERT_EQ(lines.size(), 5u);
+      int outside = 0, notCleared = 0, insideLikeTheMargin = 0, inside = 0;
+      for (int y = kOriginalTop; y < kOriginalTop + kPictureHeight; ++y) {
+        const int row = kDoublePictureTop + kChangedTop + (y - kOriginalTop);
+        const std::uint32_t margin = view.At(0, row) & 0xffffff;
+        for (int x = 0; x < kPictureWidth; ++x) {
+          const bool covered = std::any_of(lines.begin(), lines.end(), [&](const DifferenceLine& r) {
+            return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+          });
+          const bool likeMargin = (view.At(kDoublePictureLeft + x, row) & 0xffffff) == margin;
+          if (covered) {
+            ++inside;
+            insideLikeTheMargin += likeMargin;
+          } else {
+            ++outside;
+            notCleared += !likeMargin;
+          }
+        }
+      }
+      EXPECT_GT(outside, 0);
+      EXPECT_EQ(notCleared, 0) << "of " << outside;
+      // The patches themselves are pictures, not the fill.
+      EXPECT_LT(insideLikeTheMargin, inside / 10) << "of " << inside;
+    }
+  }
+}
+
+TEST(GeneratedContentTest, TheGeneratedContentFitsItsBudget) {
+  // Everything the build generates, in decimal megabytes as the budget is set.
+  const ContentSize size = ContentSize::Of(kLevels.parent_path());
+  std::cout << "generated content: " << size.Describe() << std::endl;
+  RecordProperty("content_bytes", std::to_string(size.bytes));
+  EXPECT_GT(size.files, 400u);  // the 400 pictures of package 0 and the rest
+  EXPECT_LE(size.bytes, std::uintmax_t{200'000'000});
+}
+
+TEST(ContentSizeTest, CountsEveryFileOnceAndFollowsNoLinks) {
+  const fs::path root = fs::path(::testing::TempDir()) / "content_size_test";
+  fs::remove_all(root);
+  fs::create_directories(root / "a" / "b");
+  std::ofstream(root / "top.txt") << std::string(10, 'x');
+  std::ofstream(root / "a" / "b" / "deep.png") << std::string(1000, 'y');
+  fs::create_directory_symlink(root / "a", root / "link");
+  fs::create_symlink(root / "top.txt", root / "top_link.txt");
+  const ContentSize size = ContentSize::Of(root);
+  EXPECT_EQ(size.bytes, 1010u);
+  EXPECT_EQ(size.files, 2u);
+  EXPECT_EQ(size.Describe(), "1010 bytes (0.0 MB) in 2 files");
+  const ContentSize none = ContentSize::Of(root / "missing");
+  EXPECT_EQ(none.bytes, 0u);
+  EXPECT_EQ(none.files, 0u);
+  fs::remove_all(root);
 }
 
 TEST(GeneratedContentTest, ServerTreeHoldsTheThreeDownloadablePackages) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -113,20 +114,27 @@ std::vector<std::string> LevelChecker::CheckLevel(int level,
                          ", mean distance " + std::to_string(measure.meanDistance) + ")");
     }
   }
-  // Every change must lie inside a rectangle: the game shows only the five patches.
-  int outside = 0;
+  // The game shows the original with the five patches pasted in, so the changed picture counts
+  // only inside the rectangles. Outside them it is either the original itself (the picture as
+  // composed: every change must lie inside a rectangle) or, as shipped, cleared to the frame's
+  // colour (the colour of the left margin on the same row), which costs the file next to nothing.
+  int differsFromOriginal = 0;
+  int notCleared = 0;
   for (int y = 0; y < kPictureHeight; ++y) {
+    const int row = y + kOriginalTop;
+    const std::uint32_t clear = levelPicture.At(0, kDoublePictureTop + kChangedTop + y) & 0xffffff;
     for (int x = 0; x < kPictureWidth; ++x) {
-      if ((original.At(x, y) & 0xffffff) == (changed.At(x, y) & 0xffffff)) continue;
       const bool covered = std::any_of(lines.begin(), lines.end(), [&](const DifferenceLine& r) {
-        const int row = y + kOriginalTop;
         return x >= r.x && x < r.x + r.w && row >= r.y && row < r.y + r.h;
       });
-      if (!covered) ++outside;
+      if (covered) continue;
+      const std::uint32_t pixel = changed.At(x, y) & 0xffffff;
+      differsFromOriginal += pixel != (original.At(x, y) & 0xffffff);
+      notCleared += pixel != clear;
     }
   }
-  if (outside > 0) {
-    problems.push_back(Prefix(level) + std::to_string(outside) +
+  if (differsFromOriginal > 0 && notCleared > 0) {
+    problems.push_back(Prefix(level) + std::to_string(std::min(differsFromOriginal, notCleared)) +
                        " changed pixels lie outside every rectangle");
   }
   double pictureMean[3];

@@ -1,6 +1,8 @@
-// content_check --levels DIR --resources DIR --server DIR [--package NAME]... [--difficulty 1] :
+// content_check --levels DIR --resources DIR --server DIR [--package NAME]... [--difficulty 1]
+//               [--total DIR] :
 // checks the generated levels where the build keeps them (see content_tree.h) and prints every
-// problem; with --difficulty also each package's difficulty curve (first and last 20 levels).
+// problem; with --difficulty also each package's difficulty curve (first and last 20 levels);
+// with --total what everything under DIR (the build's content folder) weighs, in bytes.
 // Exit status 0 when all is fit to ship.
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "../common/scene_kinds.h"
+#include "content_size.h"
 #include "content_tree.h"
 #include "difficulty_curve.h"
 
@@ -17,6 +20,7 @@ int main(int argc, char** argv) {
   glimmer::content::ContentTree tree;
   std::vector<std::string> packages;
   bool difficulty = false;
+  std::string total;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--levels") == 0) {
       tree.levels = argv[i + 1];
@@ -26,6 +30,8 @@ int main(int argc, char** argv) {
       tree.server = argv[i + 1];
     } else if (std::strcmp(argv[i], "--difficulty") == 0) {
       difficulty = std::strcmp(argv[i + 1], "0") != 0;
+    } else if (std::strcmp(argv[i], "--total") == 0) {
+      total = argv[i + 1];
     } else if (std::strcmp(argv[i], "--package") == 0) {
       packages.push_back(argv[i + 1]);
     }
@@ -33,7 +39,7 @@ int main(int argc, char** argv) {
   if (tree.levels.empty() || tree.resources.empty() || tree.server.empty()) {
     std::fprintf(stderr,
                  "usage: content_check --levels DIR --resources DIR --server DIR "
-                 "[--package NAME]...\n");
+                 "[--package NAME]... [--difficulty 1] [--total DIR]\n");
     return 2;
   }
   int problemCount = 0;
@@ -63,6 +69,9 @@ int main(int argc, char** argv) {
     std::printf("%s: difficulty levels 1-20 %.2f, 181-200 %.2f (x%.2f), weakest difference at "
                 "%.2f of the visibility rules\n",
                 name.c_str(), first, last, first > 0 ? last / first : 0.0, curve->weakestMargin);
+  }
+  if (!total.empty()) {
+    std::printf("generated content: %s\n", glimmer::content::ContentSize::Of(total).Describe().c_str());
   }
   return problemCount == 0 ? 0 : 1;
 }

@@ -97,6 +97,23 @@ SurfacePtr LevelBuilder::MakeThumbnail(int package, cairo_surface_t* original) {
   return thumbnail;
 }
 
+void LevelBuilder::ClearUnreadChangedArea(int package, cairo_surface_t* picture,
+                                          const std::vector<DifferenceLine>& lines) {
+  const Rgb fill = PackagePalette::Of(package).frame.Shade(0.8);
+  cairo_t* cr = cairo_create(picture);
+  cairo_rectangle(cr, kDoublePictureLeft, kDoublePictureTop + kChangedTop, kPictureWidth, kPictureHeight);
+  // Each rectangle is cut out of the fill (even-odd: the rectangles are disjoint).
+  for (const DifferenceLine& r : lines) {
+    cairo_rectangle(cr, kDoublePictureLeft + r.x, kDoublePictureTop + kChangedTop + (r.y - kOriginalTop), r.w,
+                    r.h);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(picture);
+}
+
 BuiltLevel LevelBuilder::Build(int package, int level) {
   const std::string_view kind = SceneKindForLevel(package, level);
   BuiltLevel built;
@@ -120,6 +137,7 @@ BuiltLevel LevelBuilder::Build(int package, int level) {
     if (!problems.empty()) continue;
     SceneRecord record = SceneRecorder::Record(original, changed);
     if (!PlausibilityRules::Check(level, record).empty()) continue;
+    ClearUnreadChangedArea(package, picture.get(), lines);
     built.record = std::move(record);
     built.picture = std::move(picture);
     built.thumbnail = std::move(thumbnail);

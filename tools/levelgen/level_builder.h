@@ -15,8 +15,8 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// One finished level: the level picture, the thumbnail picture, its five lines and its scene
-// record, already passed by the content checker.
+// One finished level: the level picture (as shipped, see ClearUnreadChangedArea), the thumbnail
+// picture, its five lines and its scene record, already passed by the content checker.
 struct BuiltLevel {
   SurfacePtr picture;
   SurfacePtr thumbnail;
@@ -38,6 +38,12 @@ class LevelBuilder {
   static SurfacePtr MakeLevelPicture(int package, cairo_surface_t* original,
                                      cairo_surface_t* changed);
   static SurfacePtr MakeThumbnail(int package, cairo_surface_t* original);
+  // Clears the changed picture of a level picture outside the five rectangles to the frame's
+  // colour: the game pastes only the patches into the original, so the rest is never read, and
+  // a flat fill there takes about half the bytes off the file. Call it after the checker has seen
+  // the whole changed picture.
+  static void ClearUnreadChangedArea(int package, cairo_surface_t* picture,
+                                     const std::vector<DifferenceLine>& lines);
 };
 
 }  // namespace glimmer::content

@@ -200,6 +200,7 @@ int PackageBuilder::Build(const Options& options, std::FILE* log) {
       std::fprintf(log, "packagebuild: %s refused: %s\n", stem, reason.c_str());
       continue;
     }
+    LevelBuilder::ClearUnreadChangedArea(package, picture.get(), lines);
     Made level_;
     level_.title = TitleOf(pairs[i].stem);
     level_.differences = level.differences;
