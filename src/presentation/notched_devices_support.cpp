@@ -73,7 +73,9 @@ void NotchedDevicesSupport::FitToSafeArea(RectTransform& safeArea) {
   // Shrunk content keeps its edges on the safe area's edges: the rectangle grows as it shrinks.
   const Vector2 covered{room.width * (safeArea.anchorMax.x - safeArea.anchorMin.x),
                         room.height * (safeArea.anchorMax.y - safeArea.anchorMin.y)};
-  const float scale = covered.y > 0 ? std::min(1.0f, covered.y / kContentHeight) : 1.0f;
+  float scale = 1.0f;
+  if (covered.y > 0) scale = std::min(scale, covered.y / kContentHeight);
+  if (covered.x > 0) scale = std::min(scale, covered.x / kContentWidth);
   safeArea.localScale = {scale, scale, 1};
   safeArea.sizeDelta = {covered.x / scale - covered.x, covered.y / scale - covered.y};
   safeArea.localPosition = {room.x + room.width * (safeArea.anchorMin.x + safeArea.anchorMax.x) / 2,

@@ -25,6 +25,9 @@ class NotchedDevicesSupport : public Component {
   // The height, in canvas units, the panels' content is laid out for. A shorter safe area (the
   // tablet's wide screen) shrinks the content inside "SafeArea" to fit; a taller one keeps it.
   static constexpr float kContentHeight = 900;
+  // The width, in canvas units, the panels' content needs (their widest bars are 470); a narrower
+  // safe area (a screen taller than the notched phone's) shrinks the content the same way.
+  static constexpr float kContentWidth = 476;
 
   static inline Listeners onOrientationChange;
   static inline Listeners onResolutionChange;
@@ -55,7 +58,7 @@ class NotchedDevicesSupport : public Component {
 
   // Anchors and places a rectangle so that it covers the screen's safe area inside its parent
   // (which must cover the whole screen), scaled down when the safe area is shorter than
-  // kContentHeight.
+  // kContentHeight or narrower than kContentWidth.
   static void FitToSafeArea(RectTransform& safeArea);
   // Re-places the edge-anchored and cover pictures below an object after its size changed.
   static void Relayout(SceneObject& root);

@@ -89,14 +89,17 @@ void LevelScreenLayout::PlaceForScreen() {
   // picture, shrunk if it must.
   constexpr float kBarHeight = LevelPictureLayout::kBarHeight, kBarMargin = LevelPictureLayout::kBarMargin;
   const Rect safe = Screen::safeArea();
+  // A safe area narrower than the bars (a very tall screen) shrinks them with it.
+  const float barScale = std::min(1.0f, safe.width / canvasScale / LevelPictureLayout::kBarsWidth);
   if (topBar) {
     const float safeTop = (safe.y + safe.height - h / 2.0f) / canvasScale;
-    topBar->Transform().localPosition.y = safeTop - kBarHeight / 2 - kBarMargin;
+    topBar->Transform().localPosition.y = safeTop - (kBarHeight / 2 + kBarMargin) * barScale;
+    topBar->Transform().localScale = {barScale, barScale, 1};
   }
   if (bottomBar) {
     const float safeBottom = (safe.y - h / 2.0f) / canvasScale;
     const float roomBelow = 77.5f * layout.height / 350.0f / canvasScale - kBarMargin;
-    const float bottomScale = std::min(1.0f, roomBelow / kBarHeight);
+    const float bottomScale = std::min(barScale, roomBelow / kBarHeight);
     bottomBar->Transform().localPosition.y = safeBottom + kBarMargin + kBarHeight * bottomScale / 2;
     bottomBar->Transform().localScale = {bottomScale, bottomScale, 1};
   }

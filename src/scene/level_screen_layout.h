@@ -27,6 +27,8 @@ struct LevelPictureLayout {
   // The bars above and below the pictures, in canvas units.
   static constexpr float kBarHeight = 84;
   static constexpr float kBarMargin = 4;
+  // From the left end of the top bar's first button to the right end of its last.
+  static constexpr float kBarsWidth = 480;
 
   // For the screen as it is now, with the canvas drawn at `canvasScale` pixels per unit.
   static LevelPictureLayout ForScreen(float canvasScale);

@@ -216,6 +216,28 @@ TEST_P(SafeAreaSceneTest, ASwitchOfDeviceReLaysEveryPanelWithoutARestart) {
   }
 }
 
+// The window dragged to the widest and to the tallest shape the game takes: every panel, the level
+// screen included, is laid out for the reshaped screen (the notch and the bar keep their pixels).
+TEST_P(SafeAreaSceneTest, AResizedWindowReLaysEveryPanel) {
+  game_->NextLevel();
+  Frames(60);
+  for (const auto& [width, height] : {std::pair{900, 600}, std::pair{400, 1000}}) {
+    runtime_->ResizeWindow(width, height);
+    Frames(1);
+    const std::string screen = GetParam() + "-window-" + std::to_string(width) + "x" + std::to_string(height);
+    ShowOnly("panelGame");
+    Frames(1);
+    ExpectLevelScreenInside(screen);
+    Shot("panelGame", screen);
+    for (const char* name : kPanels) {
+      SCOPED_TRACE(std::string(name) + " on " + screen);
+      EXPECT_EQ(Outside(ShowOnly(name)), std::vector<std::string>{});
+      Frames(1);
+      Shot(name, screen);
+    }
+  }
+}
+
 // A player goes through the panels by their buttons, the device changes in the middle of the run
 // (the portrait phone becomes the tablet), and the same round finds every panel laid out for the
 // new screen: nothing of their content crosses its safe area, and the frames have its size.
