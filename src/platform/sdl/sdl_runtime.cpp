@@ -16,6 +16,7 @@
 namespace glimmer {
 
 std::unique_ptr<SdlRuntime> SdlRuntime::Create(const RuntimeOptions& options, std::string* error) {
+  HeapRelease::ShareOneArena();
   std::unique_ptr<SdlRuntime> runtime(new SdlRuntime());
   runtime->options_ = options;
   runtime->device_ = options.profile;
@@ -94,6 +95,7 @@ void SdlRuntime::RunFrame(Scene& scene, double deltaSeconds) {
   renderer().Present();
   if (input_->TakeScreenshotRequest()) SaveTimestampedScreenshot();
   while (const auto capture = ScreenCapture::Take()) SaveScaledScreenshot(scene, capture->file, capture->scale);
+  heapRelease_.EndFrame();
 }
 
 void SdlRuntime::Run(Scene& scene) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/heap_release.h"
 #include "platform/device/device_profile.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/renderer.h"
@@ -85,6 +86,7 @@ class SdlRuntime {
   std::unique_ptr<EventSystem> events_;
   Scene* eventsScene_ = nullptr;
   bool quitRequested_ = false;
+  HeapRelease heapRelease_;
   DeviceProfile device_;
   std::optional<std::pair<int, int>> pendingWindowSize_;
 };

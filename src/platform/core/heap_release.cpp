@@ -1,0 +1,76 @@
+#include "platform/core/heap_release.h"
+
+#include <cstdio>
+
+#include "platform/core/worker_pool.h"
+
+// Under a sanitizer the heap is the sanitizer's own, which glibc's calls neither see nor trim.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define GLIMMER_SANITIZED_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GLIMMER_SANITIZED_HEAP 1
+#endif
+#if defined(__GLIBC__) && !defined(GLIMMER_SANITIZED_HEAP)
+#define GLIMMER_GLIBC_HEAP 1
+#include <malloc.h>
+#include <unistd.h>
+#endif
+
+namespace glimmer {
+
+void HeapRelease::ShareOneArena() {
+#if defined(GLIMMER_GLIBC_HEAP)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+std::size_t HeapRelease::HeapInUseBytes() {
+#if defined(GLIMMER_GLIBC_HEAP)
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#else
+  return 0;
+#endif
+}
+
+std::size_t HeapRelease::ResidentAnonymousBytes() {
+#if defined(GLIMMER_GLIBC_HEAP)
+  // statm: size, resident, shared (file-backed), ... in pages.
+  std::FILE* file = std::fopen("/proc/self/statm", "r");
+  if (!file) return 0;
+  unsigned long size = 0, resident = 0, shared = 0;
+  const int read = std::fscanf(file, "%lu %lu %lu", &size, &resident, &shared);
+  std::fclose(file);
+  if (read != 3 || shared > resident) return 0;
+  return static_cast<std::size_t>(resident - shared) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#else
+  return 0;
+#endif
+}
+
+void HeapRelease::ReleaseFreePages() {
+#if defined(GLIMMER_GLIBC_HEAP)
+  malloc_trim(0);
+#endif
+}
+
+bool HeapRelease::EndFrame() {
+  if (--framesUntilCheck_ > 0) return false;
+  framesUntilCheck_ = kFramesBetweenChecks;
+  const std::size_t resident = ResidentAnonymousBytes();
+  const std::size_t inUse = HeapInUseBytes();
+  if (resident == 0 || inUse == 0 || resident <= inUse + kSlackBytes) return false;
+  if (releasing_->exchange(true)) return false;  // the last release is still under way
+  // Off the main thread: handing pages back takes a millisecond or more.
+  WorkerPool::Shared().Submit([releasing = releasing_] {
+    ReleaseFreePages();
+    releasing->store(false);
+  });
+  ++releases_;
+  return true;
+}
+
+}  // namespace glimmer
