@@ -106,6 +106,8 @@ void LevelScreenLayout::PlaceForScreen() {
 }
 
 void LevelScreenLayout::OnCreate() {
+  // Created when the level screen is first shown: the screen may have changed since it was built.
+  Apply();
   self_ = std::make_shared<LevelScreenLayout*>(this);
   NotchedDevicesSupport::onResolutionChange.push_back([weak = std::weak_ptr<LevelScreenLayout*>(self_)] {
     if (const auto self = weak.lock()) (*self)->Apply();

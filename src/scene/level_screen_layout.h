@@ -34,8 +34,8 @@ struct LevelPictureLayout {
   static LevelPictureLayout ForScreen(float canvasScale);
 };
 
-// Lays the level screen out for the screen, when it is built and again whenever the screen's
-// resolution changes while the game runs: the two pictures' worlds and cameras, the backdrop, the
+// Lays the level screen out for the screen, when it is built, when it is first shown, and again
+// whenever the screen's resolution changes while the game runs: the two pictures' worlds and cameras, the backdrop, the
 // bars; then the game places its tap targets, markers and magnifier anew and the zoom takes the
 // new pictures' size.
 class LevelScreenLayout : public Component {

@@ -518,6 +518,48 @@ TEST_F(ScriptedPlayerTest, TapsMarkersMagnifierAndZoomFollowASwitchOfDeviceMidLe
   EXPECT_TRUE(game().panelHint->ActiveSelf());
 }
 
+// The device changes on the main menu, before the level screen was ever shown: the first level
+// is laid out exactly as on a game started on that device.
+TEST_F(ScriptedPlayerTest, ALevelFirstShownAfterASwitchOfDeviceIsLaidOutAsOnThatDevice) {
+  struct Placement {
+    Rect original, difference, topBar, bottomBar;
+  };
+  const auto playAndMeasure = [this] {
+    game().welcomeScreen->SetActive(false);
+    Tap(scene_->Find("Canvas/panelMain/playButton"));
+    WaitForLoad();
+    EXPECT_TRUE(game().panelGame->ActiveSelf());
+    return Placement{game().orgCamera->PixelRect(), game().diffCamera->PixelRect(),
+                     scene_->Find("Canvas/panelGame/topBar")->Transform().WorldRect(),
+                     scene_->Find("Canvas/panelGame/bottomBar")->Transform().WorldRect()};
+  };
+  Quit();
+  profile_ = *DeviceProfile::Find("tablet");
+  Launch();
+  const Placement fresh = playAndMeasure();
+  Quit();
+  profile_ = *DeviceProfile::Find("phone");
+  Launch();
+  Frames(2);
+  runtime_->SwitchDevice(*DeviceProfile::Find("tablet"));
+  Frames(2);
+  const Placement switched = playAndMeasure();
+  const auto expectSame = [](Rect actual, Rect expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 0.5f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 0.5f) << what;
+    EXPECT_NEAR(actual.width, expected.width, 0.5f) << what;
+    EXPECT_NEAR(actual.height, expected.height, 0.5f) << what;
+  };
+  expectSame(switched.original, fresh.original, "the original picture");
+  expectSame(switched.difference, fresh.difference, "the changed picture");
+  expectSame(switched.topBar, fresh.topBar, "the top bar");
+  expectSame(switched.bottomBar, fresh.bottomBar, "the bottom bar");
+  ExpectTargetsCoverTheDifferences();
+  FindAll();
+  EXPECT_EQ(store().GetInt("qx_dravens0"), 31);
+  EXPECT_EQ(store().GetInt("ErrorCountqx_dravens1"), 0) << "no tap missed";
+}
+
 // Two fingers spreading zoom both pictures in, one finger pans them together (and costs no star),
 // two fingers closing zoom them out to where they were.
 TEST_F(ScriptedPlayerTest, APinchZoomsBothPicturesAndAPanMovesThemTogether) {

@@ -238,6 +238,15 @@ TEST_P(SafeAreaSceneTest, AResizedWindowReLaysEveryPanel) {
   }
 }
 
+// The device changes on the main menu before the level screen was ever shown; the first level
+// then shown keeps inside the new screen's safe area.
+TEST_P(SafeAreaSceneTest, ALevelScreenFirstShownAfterASwitchKeepsInsideTheNewSafeArea) {
+  const std::string other = GetParam() == "tablet" ? "notch" : "tablet";
+  Play("device " + other + "\nwait 2f\ntap @Canvas/panelMain/playButton\nwait 1.5s\nexpect-active @Canvas/panelGame true\n");
+  ExpectLevelScreenInside(other);
+  Shot("panelGame", GetParam() + "-first-level-on-" + other);
+}
+
 // A player goes through the panels by their buttons, the device changes in the middle of the run
 // (the portrait phone becomes the tablet), and the same round finds every panel laid out for the
 // new screen: nothing of their content crosses its safe area, and the frames have its size.
