@@ -4,8 +4,11 @@
 
 #include "platform/core/worker_pool.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/core/time.h"
 #include "platform/device/screen.h"
@@ -36,6 +39,13 @@ class RenderTest : public testing::RuntimeFixture {
   Vector2 ScreenOf(const SceneObject& canvas, Vector2 canvasPoint) const {
     const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
     return {Screen::width() / 2.0f + canvasPoint.x * s, Screen::height() / 2.0f + canvasPoint.y * s};
+  }
+
+  // A path in the temporary folder that no other run of the suite uses: suites of several
+  // checkouts run side by side on one machine, and a shared name lets one remove another's files.
+  static std::filesystem::path OwnTemporaryPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
   }
 };
 
@@ -423,7 +433,7 @@ TEST_F(RenderTest, LabelsAreDrawnFromTheRasterizersPicture) {
 
 TEST_F(RenderTest, TextModuleDrawsLabelsAtScreenResolutionTintedWhenDrawn) {
   // A font table of our own, on a font every build machine has.
-  const auto root = std::filesystem::temp_directory_path() / "glimmer_runtime_fonts";
+  const auto root = OwnTemporaryPath("glimmer_runtime_fonts");
   std::filesystem::create_directories(root / "Fonts");
   std::ofstream(root / "Fonts" / "fonts.json")
       << R"({"faces": {"sans": {"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "index": 0}},)"
@@ -475,7 +485,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
   SceneObject& canvas = AddScreenCanvas("Canvas");
   AddImage(canvas, "red", {0, 0}, {100, 100}, ToColor(kRed));
   Frame();
-  const auto path = std::filesystem::temp_directory_path() / "glimmer_runtime_screenshot.png";
+  const auto path = OwnTemporaryPath("glimmer_runtime_screenshot") += ".png";
   ASSERT_TRUE(runtime_->renderer().SaveScreenshot(path));
   const auto loaded = Picture::LoadPngFile(path);
   std::filesystem::remove(path);
@@ -487,7 +497,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
 }
 
 TEST_F(RenderTest, TimestampedScreenshotGoesToTheDataDirectory) {
-  const auto folder = std::filesystem::temp_directory_path() / "glimmer_runtime_data";
+  const auto folder = OwnTemporaryPath("glimmer_runtime_data");
   std::filesystem::remove_all(folder);
   scene_.reset();
   runtime_.reset();
