@@ -47,7 +47,10 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
   // A loaded machine starts the game slower: while kills find no new difference, they spread wider.
   int latestKillMs = kLatestKillMs;
   int kills = 0;
-  for (int attempt = 0; kills < kKillsPerShard && attempt < 3 * kKillsPerShard; ++attempt) {
+  // Kills that came after the run had found a difference, so during play rather than start-up.
+  int killsDuringPlay = 0;
+  for (int attempt = 0; (kills < kKillsPerShard || killsDuringPlay == 0) && attempt < 6 * kKillsPerShard;
+       ++attempt) {
     const int level = std::max<long long>(1, before.ints["qx_dravensCurrentLevel"]);
     std::map<int, int> masks = FoundMasks(before.ints, "qx_dravens", 200);
     WriteText(data / "play.txt", PlayScript(levels, level, 20, 200, masks, random));
@@ -65,26 +68,28 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
       // Ended by itself before the kill: the script played through, which must have gone well.
       ASSERT_EQ(WEXITSTATUS(status), 0) << "the game or its script failed (exit status " << WEXITSTATUS(status)
                                         << "):\n" << ReadText(data / "errors.txt");
-    } else if (killed) {
-      ++kills;
     }
     StoreSnapshot after = ReadStore(file);
     ASSERT_TRUE(after.intact) << "after kill " << kills << ": " << after.problem;
     const std::string lost = WentBackwards(before, after, {"qx_dravens"});
     ASSERT_EQ(lost, "") << "after kill " << kills;
-    if (FoundMasks(after.ints, "qx_dravens", 200) == FoundMasks(before.ints, "qx_dravens", 200)) {
-      latestKillMs = std::min(latestKillMs * 3 / 2, 20000);
+    const bool foundMore = FoundMasks(after.ints, "qx_dravens", 200) != FoundMasks(before.ints, "qx_dravens", 200);
+    if (killed && WIFSIGNALED(status)) {
+      ++kills;
+      if (foundMore) ++killsDuringPlay;
     }
+    if (!foundMore) latestKillMs = std::min(latestKillMs * 3 / 2, 20000);
     before = std::move(after);
   }
-  EXPECT_EQ(kills, kKillsPerShard);
+  EXPECT_GE(kills, kKillsPerShard);
   // The kills must also have come during play, not only while starting.
-  EXPECT_GT(before.ints["qx_dravens0"], 0) << "no difference was ever found before a kill";
+  EXPECT_GT(killsDuringPlay, 0) << "every kill came before the run had found a difference";
   for (const auto& entry : fs::directory_iterator(data)) {
     EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
         << "the game took the store for damaged: " << entry.path();
   }
   RecordProperty("kills", kills);
+  RecordProperty("kills_during_play", killsDuringPlay);
   fs::remove_all(data);
 }
 
