@@ -72,15 +72,14 @@ inline std::string PlaceBeside(const std::vector<Rectangle>& differences, std::m
   return "";
 }
 
-// Script lines that play `count` levels from the main menu, starting at `level`: up to two wrong
-// taps at random places first (a third would block the level for a second), then each difference
-// not found yet (`masks` holds the found masks by level, and learns the levels played), then on to
-// the next level.
-inline std::string PlayScript(const std::map<int, std::vector<Rectangle>>& levels, int level, int count,
-                              int levelsCount, std::map<int, int>& masks, std::mt19937& random) {
+// Script lines that play `count` levels of the level screen shown, starting at `level`: up to two
+// wrong taps at random places first (a third would block the level for a second), then each
+// difference not found yet (`masks` holds the found masks by level, and learns the levels played),
+// then on to the next level.
+inline std::string PlayLevelsScript(const std::map<int, std::vector<Rectangle>>& levels, int level, int count,
+                                    int levelsCount, std::map<int, int>& masks, std::mt19937& random) {
   constexpr const char* kNext = "@Canvas/panelGame/panelHint/papyrus/nextLevel";
   std::ostringstream script;
-  script << "wait 2f\ntap @Canvas/panelMain/playButton\n";
   std::uniform_int_distribution<int> wrongTaps(0, 2);
   for (int played = 0; played < count; ++played) {
     const auto found = levels.find(level);
@@ -113,6 +112,29 @@ inline std::string PlayScript(const std::map<int, std::vector<Rectangle>>& level
     script << "wait-for " << kNext << " 60s\nwait 3.2s\ntap " << kNext << "\n";
     level = level % levelsCount + 1;
   }
+  return script.str();
+}
+
+// The same from the main menu, as a game started anew shows it.
+inline std::string PlayScript(const std::map<int, std::vector<Rectangle>>& levels, int level, int count,
+                              int levelsCount, std::map<int, int>& masks, std::mt19937& random) {
+  return "wait 2f\ntap @Canvas/panelMain/playButton\n" + PlayLevelsScript(levels, level, count, levelsCount, masks, random);
+}
+
+// From the book a solved package leads to: its package page (the first time the book opens on its
+// front, later on the package page it was left at), the icon of package `package` (already
+// downloaded, so the download panel only loads it), and its play button, which opens that
+// package's current level.
+inline std::string SwitchPackageScript(int package, bool bookOpensOnItsFront) {
+  constexpr const char* kButtons = "@Canvas/panelSettings/bookPlacement/bookButtons/";
+  std::ostringstream script;
+  if (bookOpensOnItsFront) {
+    script << "wait-for " << kButtons << "goToActiveLevelsButton 60s\nwait 1s\ntap " << kButtons
+           << "goToActiveLevelsButton\n";
+  }
+  script << "wait-for " << kButtons << "getPackage" << package << "Button 60s\nwait 1s\ntap " << kButtons
+         << "getPackage" << package << "Button\nwait-for @Canvas/panelDownload/downloadPlayButton 60s\n"
+         << "wait 1s\ntap @Canvas/panelDownload/downloadPlayButton\n";
   return script.str();
 }
 

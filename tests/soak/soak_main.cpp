@@ -1,8 +1,9 @@
 // make soak: the game killed KILLS times at random moments of scripted play, the store checked
 // after each (SQLite's integrity check, no progress key gone backwards); then every level of the
-// four packages (800) played by the scripted player with random wrong taps between the finds, one
-// game per package, with its memory after 50 levels and at the end.
-//   soak [KILLS] [SEED] [LEVELS]   (LEVELS per package, 200 unless a quick look is wanted)
+// four packages (800) played in one game by the scripted player, with random wrong taps between
+// the finds: each solved package leads to the book, whose package page opens the next one. Memory
+// is reported after 50 levels, after each package and at the end.
+//   soak [KILLS] [SEED] [PACKAGES]   (PACKAGES of 200 levels each, 4 unless a quicker look is wanted)
 
 #include <algorithm>
 #include <chrono>
@@ -136,47 +137,78 @@ bool Kills(int total, std::mt19937& random) {
   return true;
 }
 
-// Plays `count` levels of package `package` from level 1 in one game; true when all of them were
-// completed. Reports memory after `early` levels and at the end.
-bool Play(int package, int count, int early, std::mt19937& random) {
-  const std::string p = PackageManager::packages[package];
-  const Data data = FreshData(p, package);
-  if (package != 0 && !testing::InstallGeneratedPackage(data.dir, p)) {
-    std::printf("soak: package %s was not generated\n", p.c_str());
-    return false;
+// The levels completed so far over `packages`, read while the game runs.
+int CompletedLevels(const fs::path& file, const std::vector<std::string>& packages) {
+  int completed = 0;
+  for (const std::string& p : packages) completed += CompletedLevels(file, p);
+  return completed;
+}
+
+// Plays the 200 levels of each of the first `packageCount` packages from level 1, in one game;
+// true when all of them were completed. Reports memory after `early` levels and every 50 after.
+bool PlayAll(int packageCount, int early, std::mt19937& random) {
+  constexpr int kLevels = 200;
+  Data data = FreshData("levels", 0);
+  {
+    auto store = PreferenceStore::Open(data.dir);
+    store->SetInt("BookIntroOpen", 1);  // seen once already: it would cover the package page
+    store->Save();
   }
-  const auto levels = LevelsOf(p);
-  if (levels.size() != 200) {
-    std::printf("soak: the level description of %s has %zu levels\n", p.c_str(), levels.size());
-    return false;
+  std::vector<std::string> packages;
+  std::string script = "wait 2f\ntap @Canvas/panelMain/playButton\n";
+  for (int package = 0; package < packageCount; ++package) {
+    const std::string p = PackageManager::packages[package];
+    if (package != 0 && !testing::InstallGeneratedPackage(data.dir, p)) {
+      std::printf("soak: package %s was not generated\n", p.c_str());
+      return false;
+    }
+    const auto levels = LevelsOf(p);
+    if (levels.size() != kLevels) {
+      std::printf("soak: the level description of %s has %zu levels\n", p.c_str(), levels.size());
+      return false;
+    }
+    std::map<int, int> masks;
+    if (package != 0) script += SwitchPackageScript(package, package == 1);
+    script += PlayLevelsScript(levels, 1, kLevels, kLevels, masks, random);
+    packages.push_back(p);
   }
-  std::map<int, int> masks;
-  WriteText(data.dir / "play.txt", PlayScript(levels, 1, count, 200, masks, random));
+  WriteText(data.dir / "play.txt", script);
+  const int total = kLevels * packageCount;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = StartGame(GLIMMER_GAME, data.Arguments(), (data.dir / "errors.txt").string());
-  long startKb = -1, earlyKb = -1, lastKb = -1;
+  // Resident memory when the completed count first reached each mark.
+  std::map<int, long> kbAt;
+  std::vector<int> marks = {early};
+  for (int mark = 100; mark <= total; mark += 50) marks.push_back(mark);
+  long lastKb = -1;
   int status = 0;
-  int lastCompleted = 0, rounds = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     const long kb = ResidentKilobytes(pid);
     if (kb > 0) lastKb = kb;
-    if (startKb < 0 && kb > 0) startKb = kb;
-    const int completed = CompletedLevels(data.file(), p);
-    // Beyond 200 the levels come round again, already complete: count the rounds by the wrap.
-    if (completed < lastCompleted) ++rounds;
-    lastCompleted = completed;
-    if (earlyKb < 0 && completed >= early) earlyKb = kb;
+    const int completed = CompletedLevels(data.file(), packages);
+    for (int mark : marks) {
+      if (completed >= mark && !kbAt.count(mark) && kb > 0) {
+        kbAt[mark] = kb;
+        std::printf("soak: %d levels complete after %.0f s\n", completed,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const int completed = CompletedLevels(data.file(), p);
-  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && completed == std::min(count, 200);
+  const int completed = CompletedLevels(data.file(), packages);
+  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && completed == total;
   if (!ok) std::printf("soak: the game's last words:\n%s\n", ReadText(data.dir / "errors.txt").c_str());
-  std::printf("soak: %s, %d levels played in one game in %.0f s (exit %d), %d of 200 complete; memory %ld kB at "
-              "start, %ld kB after %d levels, %ld kB at the end (%+.1f %%)\n",
-              p.c_str(), count, seconds, WIFEXITED(status) ? WEXITSTATUS(status) : -1, completed, startKb, earlyKb,
-              early, lastKb, earlyKb > 0 ? 100.0 * (lastKb - earlyKb) / earlyKb : 0.0);
-  (void)rounds;
+  std::printf("soak: %d levels of %d package%s played in one game in %.0f s (exit %d), %d complete\n", total,
+              packageCount, packageCount == 1 ? "" : "s", seconds, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+              completed);
+  const long earlyKb = kbAt.count(early) ? kbAt[early] : -1;
+  for (int mark : marks) {
+    const long kb = kbAt.count(mark) ? kbAt[mark] : -1;
+    std::printf("soak: memory after %3d levels: %ld kB (%+.1f %% against after %d)\n", mark, kb,
+                earlyKb > 0 && kb > 0 ? 100.0 * (kb - earlyKb) / earlyKb : 0.0, early);
+  }
+  std::printf("soak: memory at the last sample: %ld kB\n", lastKb);
   if (ok) fs::remove_all(data.dir);
   if (!ok) std::printf("soak: kept %s\n", data.dir.c_str());
   return ok;
@@ -186,14 +218,14 @@ bool Play(int package, int count, int early, std::mt19937& random) {
 
 int main(int argc, char** argv) {
   Log::SetThreshold(LogLevel::Error);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a long run shows its progress as it goes, even into a file
   const int kills = argc > 1 ? std::atoi(argv[1]) : 1000;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
   std::printf("soak: seed %u\n", seed);
-  const int levels = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 200) : 200;
+  const int packages = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 4) : 4;
   std::mt19937 random(seed);
   bool ok = Kills(kills, random);
-  // Solving a package takes the game on to the book, so each package's levels are one game of their own.
-  for (int package = 0; package < 4; ++package) ok = Play(package, levels, std::min(50, levels), random) && ok;
+  ok = PlayAll(packages, 50, random) && ok;
   std::printf("soak: %s\n", ok ? "passed" : "FAILED");
   return ok ? 0 : 1;
 }
