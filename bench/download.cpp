@@ -1,8 +1,8 @@
 // Download figures, measured on loopback in one run:
-// - throughput of the HTTP client on a 30 MB file against the curl command fetching the same
-//   file from the same server (both write it to a file; neither flushes it to the disk, which a
-//   package install also does, with syncFile);
-// - resident memory growth while those 30 MB arrive (the body goes to the file, not to memory);
+// - throughput on a 30 MB file of the game's install path and of a plain GET against the curl
+//   command fetching the same file from the same server (see BM_ThroughputAgainstCurl for what
+//   each of them does and does not do);
+// - resident memory growth while those 30 MB are installed (the body goes to the file, not to memory);
 // - frame time on the download panel at 1080 x 2340 while the package's picture bundle arrives.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -20,7 +20,9 @@
 #include "common/game_test_support.h"
 #include "common/running_package_server.h"
 #include "game/game_manager.h"
+#include "packages/package_install.h"
 #include "packages/package_manager.h"
+#include "platform/assets/bundle_manifest.h"
 #include "platform/core/app_paths.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -29,6 +31,7 @@
 #include "platform/device/screen.h"
 #include "platform/net/http_client.h"
 #include "platform/net/http_request.h"
+#include "platform/net/write_behind_file.h"
 #include "platform/sdl/sdl_runtime.h"
 #include "platform/store/preference_store.h"
 #include "scene/game_scene.h"
@@ -63,43 +66,139 @@ const fs::path& ThirtyMegabyteTree() {
   return root;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Seconds the curl command takes, and the seconds curl itself counts for the transfer (from its
+// start to the last byte, without starting the program).
+bool RunCurl(const std::string& url, const fs::path& file, double& commandSeconds, double& transferSeconds) {
+  const std::string command = "curl -s -f -w '%{time_total}' -o '" + file.string() + "' '" + url + "'";
+  const auto start = Clock::now();
+  FILE* output = popen(command.c_str(), "r");
+  if (!output) return false;
+  char text[64] = {};
+  const std::size_t got = std::fread(text, 1, sizeof text - 1, output);
+  const int status = pclose(output);
+  commandSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  text[got] = '\0';
+  transferSeconds = std::atof(text);
+  return status == 0 && transferSeconds > 0;
+}
+
+// One request to a file, timed until the client reports it done.
+std::shared_ptr<HttpRequest> Fetch(HttpRequestOptions options, double& seconds, long* rssGrowth = nullptr) {
+  const long before = ResidentBytes();
+  const auto start = Clock::now();
+  auto request = HttpClient::Instance().Send(std::move(options));
+  while (!request->IsDone()) {
+    if (rssGrowth) *rssGrowth = std::max(*rssGrowth, ResidentBytes() - before);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return request;
+}
+
+// Three ways to the same 30 MB, and the disk's own speed, in turn (the order rotates between rounds so that none always
+// follows another's write-back):
+// - the curl command (`curl -s -f -o`): no checksum, no flush; its data may still be in memory
+//   when it exits;
+// - a plain GET of the client to a file, no checksum, no flush, as curl;
+// - the game's install path: the request of a package bundle (size limit from the manifest,
+//   SHA-256 while the bytes arrive, flushed to the disk before done) into a temporary folder,
+//   the checksum compared, and the folder renamed into place with both directories flushed.
 void BM_ThroughputAgainstCurl(benchmark::State& state) {
   Log::SetThreshold(LogLevel::Warning);
   const fs::path& root = ThirtyMegabyteTree();
   testing::RunningPackageServer server(root);
   const std::string url = server.BaseAddress() + "files/bundle";
-  const double megabytes = static_cast<double>(fs::file_size(root / "files/bundle")) / (1024.0 * 1024.0);
-  std::vector<double> client, curl;
-  long rssGrowth = 0;
-  for (auto _ : state) {
-    fs::remove(root / "client-copy");
-    const long before = ResidentBytes();
-    const auto start = Clock::now();
-    auto request = HttpClient::Instance().Get(url, root / "client-copy");
-    while (!request->IsDone()) {
-      rssGrowth = std::max(rssGrowth, ResidentBytes() - before);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    client.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    if (!request->Succeeded()) state.SkipWithError(request->Error().c_str());
-
-    fs::remove(root / "curl-copy");
-    const std::string command = "curl -s -f -o '" + (root / "curl-copy").string() + "' '" + url + "'";
-    const auto curlStart = Clock::now();
-    if (std::system(command.c_str()) != 0) state.SkipWithError("the curl command failed");
-    curl.push_back(std::chrono::duration<double>(Clock::now() - curlStart).count());
+  const fs::path source = root / "files/bundle";
+  const auto entry = BundleManifest::Describe(source);
+  if (!entry) return state.SkipWithError("cannot describe the bundle");
+  const double megabytes = static_cast<double>(entry->size) / (1024.0 * 1024.0);
+  std::string body;
+  {
+    std::ifstream in(source, std::ios::binary);
+    body.assign(std::istreambuf_iterator<char>(in), {});
   }
-  std::sort(client.begin(), client.end());
-  std::sort(curl.begin(), curl.end());
-  const double clientMedian = client[client.size() / 2], curlMedian = curl[curl.size() / 2];
-  state.counters["client_MB_per_s"] = megabytes / clientMedian;
-  state.counters["curl_MB_per_s"] = megabytes / curlMedian;
-  // At least 0.9 is the target.
-  state.counters["client_over_curl"] = curlMedian / clientMedian;
-  // Below 8 MB is the target.
+  std::vector<double> curlCommand, curlTransfer, get, install, disk;
+  long rssGrowth = 0;
+  int round = 0;
+  for (auto _ : state) {
+    fs::remove_all(root / "installed");
+    fs::remove_all(root / "installed.download");
+    fs::remove(root / "get-copy");
+    fs::remove(root / "curl-copy");
+    fs::remove(root / "disk-copy");
+    for (int step = 0; step < 4; ++step) {
+      switch ((step + round) % 4) {
+        case 0: {
+          double command = 0, transfer = 0;
+          if (!RunCurl(url, root / "curl-copy", command, transfer)) return state.SkipWithError("the curl command failed");
+          curlCommand.push_back(command);
+          curlTransfer.push_back(transfer);
+          break;
+        }
+        case 1: {
+          HttpRequestOptions options;
+          options.url = url;
+          options.file = root / "get-copy";
+          double seconds = 0;
+          auto request = Fetch(std::move(options), seconds);
+          if (!request->Succeeded()) return state.SkipWithError(request->Error().c_str());
+          get.push_back(seconds);
+          break;
+        }
+        case 2: {
+          // What the disk allows at all: the same bytes from memory to a durable file.
+          const auto start = Clock::now();
+          std::string error;
+          auto file = WriteBehindFile::Open(root / "disk-copy", {false, true}, error);
+          if (!file) return state.SkipWithError(error.c_str());
+          for (std::size_t at = 0; at < body.size(); at += 512 * 1024) {
+            file->Append(body.data() + at, std::min<std::size_t>(512 * 1024, body.size() - at));
+          }
+          if (!file->Close()) return state.SkipWithError(file->Error().c_str());
+          disk.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+          break;
+        }
+        default: {
+          const auto start = Clock::now();
+          const fs::path temporary = root / "installed.download";
+          fs::create_directories(temporary);
+          double seconds = 0;
+          auto request = Fetch(PackageInstall::FileRequest(url, temporary / "bundle", true, &*entry), seconds, &rssGrowth);
+          if (!request->Succeeded()) return state.SkipWithError(request->Error().c_str());
+          if (request->BodySha256() != entry->sha256) return state.SkipWithError("the checksum does not match");
+          if (!PackageInstall::MoveIntoPlace(temporary, root / "installed").empty()) {
+            return state.SkipWithError("cannot move the folder into place");
+          }
+          install.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+          break;
+        }
+      }
+    }
+    ++round;
+  }
+  const double command = Median(curlCommand), transfer = Median(curlTransfer);
+  const double plain = Median(get), installed = Median(install);
+  state.counters["curl_MB_per_s"] = megabytes / command;
+  state.counters["curl_own_MB_per_s"] = megabytes / transfer;
+  state.counters["get_MB_per_s"] = megabytes / plain;
+  state.counters["install_MB_per_s"] = megabytes / installed;
+  // The most any durable install could make here: memory to the disk, flushed.
+  state.counters["disk_flushed_MB_per_s"] = megabytes / Median(disk);
+  // At least 0.9 is the target: the install path against the curl command.
+  state.counters["install_over_curl"] = command / installed;
+  state.counters["get_over_curl"] = command / plain;
+  // Stricter: against curl's own count of its transfer, without starting the program.
+  state.counters["install_over_curl_own"] = transfer / installed;
+  state.counters["get_over_curl_own"] = transfer / plain;
+  // Below 8 MB is the target (the install path).
   state.counters["rss_growth_MB"] = static_cast<double>(rssGrowth) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_ThroughputAgainstCurl)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThroughputAgainstCurl)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // The whole game on the notched phone (1080 x 2340) with its download panel open for package 3;
 // every frame is timed, rendering included.

@@ -8,6 +8,7 @@
 #include "game/level_description.h"
 #include "localization/flags_values.h"
 #include "localization/localization.h"
+#include "packages/package_install.h"
 #include "packages/package_manager.h"
 #include "packages/package_names.h"
 #include "platform/anim/skeleton_animation.h"
@@ -32,9 +33,6 @@ namespace glimmer {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The manifest is a few lines; anything much larger is not one.
-constexpr std::uint64_t kManifestMaxBytes = 64 * 1024;
 
 // Whole percent, halfway to the even neighbour.
 std::string Percent(double fraction) {
@@ -161,20 +159,8 @@ void PackageManager::DownloadPackage(int package) {
 }
 
 std::shared_ptr<HttpRequest> PackageManager::RequestFile(const std::string& fileName, bool bundle) {
-  HttpRequestOptions options;
-  options.url = fileURL + fileName;
-  options.file = localPath + fileName;
-  // On the disk before the folder is renamed into place.
-  options.syncFile = true;
-  if (bundle) {
-    const BundleManifest::Entry* entry = manifest_ ? manifest_->Find(fileName) : nullptr;
-    // A body one byte over the manifest's size is already wrong; stop it there.
-    options.maxBodyBytes = entry ? entry->size : 1;
-    options.hashBody = true;
-  } else {
-    options.maxBodyBytes = kManifestMaxBytes;
-  }
-  return HttpClient::Instance().Send(std::move(options));
+  const BundleManifest::Entry* entry = bundle && manifest_ ? manifest_->Find(fileName) : nullptr;
+  return HttpClient::Instance().Send(PackageInstall::FileRequest(fileURL + fileName, localPath + fileName, bundle, entry));
 }
 
 void PackageManager::FailStep(const std::string& reason) {
@@ -272,10 +258,8 @@ Routine PackageManager::RunPictureBundleStep(std::string assetName) {
   if (!StepSucceeded(*request, file, true)) co_return;
   // All three files are good: only now does the package folder appear, in one rename.
   const fs::path folder = PackageNames::PackageFolder(AppPaths::PersistentDataPath(), assetName);
-  std::error_code code;
-  fs::rename(downloadFolder_, folder, code);
-  if (code) {
-    FailStep("cannot install " + folder.string() + ": " + code.message());
+  if (const std::string error = PackageInstall::MoveIntoPlace(downloadFolder_, folder); !error.empty()) {
+    FailStep(error);
     co_return;
   }
   localPath = folder.string();

@@ -99,18 +99,27 @@ TEST_F(HttpClientTest, WritesTheBodyToTheFileWithProgressAndItsDigest) {
 }
 
 // The body goes to the file while it arrives: at a slow rate the file grows before the end, and
-// the progress follows it.
+// the progress follows it. (A body holds at most a few buffers of a megabyte in memory, so the
+// body here is more than one.)
 TEST_F(HttpClientTest, TheFileGrowsAsTheBodyArrives) {
+  std::string large(1024 * 1024 + 256 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131) % 253);
+  std::ofstream(dir_ / "root/files/large", std::ios::binary) << large;
   RunningPackageServer server(dir_ / "root");
-  server.Server().SetFault("bundle", ServerFault{Kind::Slow, 0, 800000});
-  auto request = HttpClient::Instance().Get(server.BaseAddress() + "files/bundle", dir_ / "got");
+  server.Server().SetFault("large", ServerFault{Kind::Slow, 0, 1310720});
+  HttpRequestOptions options;
+  options.url = server.BaseAddress() + "files/large";
+  options.file = dir_ / "got";
+  options.hashBody = true;
+  options.syncFile = true;
+  auto request = HttpClient::Instance().Send(options);
   std::uintmax_t sizeWhileRunning = 0;
   float progressWhileRunning = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!request->IsDone() && std::chrono::steady_clock::now() < until) {
     std::error_code code;
     const auto size = fs::file_size(dir_ / "got", code);
-    if (!code && size > 0 && size < body_.size()) {
+    if (!code && size > 0 && size < large.size()) {
       sizeWhileRunning = size;
       progressWhileRunning = request->Progress();
       break;
@@ -122,7 +131,8 @@ TEST_F(HttpClientTest, TheFileGrowsAsTheBodyArrives) {
   EXPECT_LT(progressWhileRunning, 1.0f);
   ASSERT_TRUE(WaitDone(*request));
   EXPECT_TRUE(request->Succeeded()) << request->Error();
-  EXPECT_EQ(ReadAll(dir_ / "got"), body_);
+  EXPECT_EQ(ReadAll(dir_ / "got"), large);
+  EXPECT_EQ(request->BodySha256(), Sha256Of(large));
 }
 
 struct FailureCase {

@@ -1,8 +1,5 @@
 #include "platform/net/http_transfer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <sstream>
@@ -48,20 +45,20 @@ int BeforeRequest(void* user, char* primaryIp, char*, int, int) {
 }  // namespace
 
 HttpTransfer::~HttpTransfer() {
-  if (file) std::fclose(file);
   if (headers) curl_slist_free_all(headers);
 }
 
 bool HttpTransfer::Prepare(CURL* handle, const HttpClientDefaults& defaults, std::string& failure) {
   easy = handle;
   if (!options.file.empty()) {
-    file = std::fopen(options.file.c_str(), "wb");
-    if (!file) {
-      failure = "cannot write " + options.file.string() + ": " + std::strerror(errno);
-      return false;
-    }
+    WriteBehindFile::Options writing;
+    writing.hash = options.hashBody;
+    writing.durable = options.syncFile;
+    file = WriteBehindFile::Open(options.file, writing, failure);
+    if (!file) return false;
+  } else if (options.hashBody) {
+    digest.emplace();
   }
-  if (options.hashBody) digest.emplace();
   maxBodyBytes = options.maxBodyBytes
                      ? options.maxBodyBytes
                      : (options.file.empty() ? defaults.maxMemoryBodyBytes : defaults.maxFileBodyBytes);
@@ -120,14 +117,14 @@ std::size_t HttpTransfer::Write(const char* bytes, std::size_t count) {
     return 0;
   }
   if (file) {
-    if (std::fwrite(bytes, 1, count, file) != count) {
-      writeError = "cannot write " + options.file.string() + ": " + std::strerror(errno);
+    if (!file->Append(bytes, count)) {
+      writeError = file->Error();
       return 0;
     }
   } else {
     memoryBody.append(bytes, count);
+    if (digest) digest->Update(bytes, count);
   }
-  if (digest) digest->Update(bytes, count);
   received.store(total, std::memory_order_relaxed);
   lastByteAt = NowNanoseconds();
   return count;
@@ -146,17 +143,17 @@ bool HttpTransfer::CheckStall() {
   return false;
 }
 
-bool HttpTransfer::CloseFile(std::string& closeError) {
+bool HttpTransfer::CloseFile(std::string& closeError, std::string& fileSha256) {
   if (!file) return true;
   // With syncFile the body is on disk before the request counts as done, so a power cut after
   // an install cannot leave a renamed folder with empty files.
-  bool ok = std::fflush(file) == 0 && (!options.syncFile || ::fsync(fileno(file)) == 0);
-  if (!ok) closeError = "cannot write " + options.file.string() + ": " + std::strerror(errno);
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    closeError = "cannot write " + options.file.string() + ": " + std::strerror(errno);
+  const bool ok = file->Close();
+  if (ok) {
+    fileSha256 = file->Sha256Hex();
+  } else {
+    closeError = file->Error();
   }
-  file = nullptr;
+  file.reset();
   return ok;
 }
 
@@ -164,16 +161,23 @@ void HttpTransfer::Complete(CURLcode code) {
   long responseCode = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
   std::string failure;
+  std::string fileSha256;
   {
     std::lock_guard lock(fileMutex);
     failure = writeError;
     std::string closeError;
-    if (!CloseFile(closeError) && failure.empty() && code == CURLE_OK) failure = closeError;
+    if (code != CURLE_OK || !failure.empty()) {
+      // A failed body is not worth a flush; the caller throws it away.
+      if (file) file->Abandon();
+      file.reset();
+    } else if (!CloseFile(closeError, fileSha256)) {
+      failure = closeError;
+    }
   }
   {
     std::lock_guard lock(mutex);
     status = responseCode;
-    if (digest && code == CURLE_OK && failure.empty()) bodySha256 = digest->FinishHex();
+    if (code == CURLE_OK && failure.empty()) bodySha256 = digest ? digest->FinishHex() : fileSha256;
   }
   if (AbortRequested()) {
     Finish(Outcome::Aborted, "aborted");
@@ -203,8 +207,8 @@ void HttpTransfer::Abort() {
     std::lock_guard lock(fileMutex);
     abortRequested.store(true, std::memory_order_release);
     if (file) {
-      std::fclose(file);
-      file = nullptr;
+      file->Abandon();
+      file.reset();
     }
   }
   Finish(Outcome::Aborted, "aborted");

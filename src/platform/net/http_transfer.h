@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +11,7 @@
 
 #include "platform/core/sha256_stream.h"
 #include "platform/net/http_request_options.h"
+#include "platform/net/write_behind_file.h"
 
 namespace glimmer {
 
@@ -52,7 +52,8 @@ struct HttpTransfer {
   std::atomic<bool> abortRequested{false};
 
   std::mutex fileMutex;
-  std::FILE* file = nullptr;
+  std::unique_ptr<WriteBehindFile> file;
+  // The digest of a body kept in memory (a file hashes its own).
   std::optional<Sha256Stream> digest;
   std::string memoryBody;
   // Why a write failed (disk full, size limit); set under fileMutex.
@@ -65,7 +66,8 @@ struct HttpTransfer {
   std::string bodySha256;
 
  private:
-  bool CloseFile(std::string& closeError);
+  // Closes the file (flushed to the disk with syncFile); its digest, or why it failed.
+  bool CloseFile(std::string& closeError, std::string& fileSha256);
 };
 
 }  // namespace glimmer
