@@ -3,7 +3,8 @@
 //   command fetching the same file from the same server (see BM_ThroughputAgainstCurl for what
 //   each of them does and does not do);
 // - resident memory growth while those 30 MB are installed (the body goes to the file, not to memory);
-// - frame time on the download panel at 1080 x 2340 while the package's picture bundle arrives.
+// - frame time on the download panel at 1080 x 2340 while the package's picture bundle arrives
+//   (over loopback at full speed and at a phone's rate), and the same panel with nothing arriving.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <ctime>
 #include <random>
 #include <thread>
 #include <vector>
@@ -41,6 +44,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 long ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -235,11 +244,17 @@ class PanelOnNotchedPhone {
     Screen::Reset();
     fs::remove_all(data_);
   }
-  // Milliseconds.
-  double Frame() {
+  struct FrameTime {
+    // Milliseconds on the clock, and of the main thread's own time on a core (what the frame
+    // costs, without the waits a loaded machine adds).
+    double wall = 0;
+    double cpu = 0;
+  };
+  FrameTime Frame() {
+    const double cpuStart = ThreadCpuMilliseconds();
     const auto start = Clock::now();
     runtime_->RunFrame(*scene_, 1.0 / 60);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), ThreadCpuMilliseconds() - cpuStart};
   }
   PackageManager& Packages() { return *controllers_.packageManager; }
 
@@ -250,42 +265,67 @@ class PanelOnNotchedPhone {
   GameSceneControllers controllers_;
 };
 
-void ReportFrames(benchmark::State& state, std::vector<double> frames) {
+void ReportFrames(benchmark::State& state, const std::vector<PanelOnNotchedPhone::FrameTime>& frames) {
   if (frames.empty()) return;
-  std::sort(frames.begin(), frames.end());
+  std::vector<double> wall, cpu;
+  for (const auto& frame : frames) {
+    wall.push_back(frame.wall);
+    cpu.push_back(frame.cpu);
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
   double sum = 0;
-  for (double f : frames) sum += f;
-  state.counters["frames"] = static_cast<double>(frames.size());
-  state.counters["frame_mean_ms"] = sum / static_cast<double>(frames.size());
-  state.counters["frame_median_ms"] = frames[frames.size() / 2];
-  state.counters["frame_p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  for (double f : wall) sum += f;
+  state.counters["frames"] = static_cast<double>(wall.size());
+  state.counters["frame_mean_ms"] = sum / static_cast<double>(wall.size());
+  state.counters["frame_median_ms"] = wall[wall.size() / 2];
+  state.counters["frame_p99_ms"] = wall[std::min(wall.size() - 1, wall.size() * 99 / 100)];
   // At most 8 ms is the target.
-  state.counters["frame_max_ms"] = frames.back();
+  state.counters["frame_max_ms"] = wall.back();
+  state.counters["frame_cpu_median_ms"] = cpu[cpu.size() / 2];
+  state.counters["frame_cpu_max_ms"] = cpu.back();
 }
 
-// Frames while the picture bundle's bytes arrive.
-void BM_DownloadPanelFrameWhileArriving(benchmark::State& state) {
+// Frames while the picture bundle's bytes arrive: over loopback at full speed (the download's
+// own threads busy beside the frames), or at a phone's rate, where nearly every frame of the
+// panel is one of these (`frameLimit` frames of it per round).
+void PanelFramesWhileArriving(benchmark::State& state, const content::ServerFault& pace, std::size_t frameLimit) {
   Log::SetThreshold(LogLevel::Warning);
   testing::RunningPackageServer server{fs::path(GLIMMER_DEFAULT_SERVER_DIR)};
-  std::vector<double> frames;
+  server.Server().SetFault(PackageManager::packages[3], pace);
+  std::vector<PanelOnNotchedPhone::FrameTime> frames;
   for (auto _ : state) {
     state.PauseTiming();
     auto panel = std::make_unique<PanelOnNotchedPhone>(server.BaseAddress());
     state.ResumeTiming();
     const auto until = Clock::now() + std::chrono::seconds(60);
-    while (!panel->Packages().LOADED && !panel->Packages().ERROR && Clock::now() < until) {
+    std::size_t taken = 0;
+    while (!panel->Packages().LOADED && !panel->Packages().ERROR && Clock::now() < until && taken < frameLimit) {
       const bool arriving = panel->Packages().wwwQX != nullptr;
-      const double spent = panel->Frame();
-      if (arriving) frames.push_back(spent);
+      const auto spent = panel->Frame();
+      if (arriving) {
+        frames.push_back(spent);
+        ++taken;
+      }
     }
-    if (!panel->Packages().LOADED) state.SkipWithError("the package did not arrive");
+    if (!panel->Packages().LOADED && taken < frameLimit) state.SkipWithError("the package did not arrive");
     state.PauseTiming();
     panel.reset();
     state.ResumeTiming();
   }
-  ReportFrames(state, std::move(frames));
+  ReportFrames(state, frames);
+}
+
+void BM_DownloadPanelFrameWhileArriving(benchmark::State& state) {
+  PanelFramesWhileArriving(state, content::ServerFault{}, std::numeric_limits<std::size_t>::max());
 }
 BENCHMARK(BM_DownloadPanelFrameWhileArriving)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_DownloadPanelFrameWhileArrivingSlowly(benchmark::State& state) {
+  // About 1.3 MB/s.
+  PanelFramesWhileArriving(state, content::ServerFault{content::ServerFault::Kind::Slow, 0, 1310720}, 150);
+}
+BENCHMARK(BM_DownloadPanelFrameWhileArrivingSlowly)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same panel with nothing arriving (the server holds the first file): what the panel costs
 // by itself on this machine, to set against the frames above.
@@ -293,7 +333,7 @@ void BM_DownloadPanelFrameIdle(benchmark::State& state) {
   Log::SetThreshold(LogLevel::Warning);
   testing::RunningPackageServer server{fs::path(GLIMMER_DEFAULT_SERVER_DIR)};
   server.Server().SetFault("AssetBundles", content::ServerFault{content::ServerFault::Kind::Stall, 0});
-  std::vector<double> frames;
+  std::vector<PanelOnNotchedPhone::FrameTime> frames;
   for (auto _ : state) {
     state.PauseTiming();
     auto panel = std::make_unique<PanelOnNotchedPhone>(server.BaseAddress());
@@ -304,7 +344,7 @@ void BM_DownloadPanelFrameIdle(benchmark::State& state) {
     panel.reset();
     state.ResumeTiming();
   }
-  ReportFrames(state, std::move(frames));
+  ReportFrames(state, frames);
 }
 BENCHMARK(BM_DownloadPanelFrameIdle)->Iterations(3)->Unit(benchmark::kMillisecond);
 

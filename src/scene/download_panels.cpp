@@ -1,5 +1,9 @@
 #include "scene/download_panels.h"
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+
 #include "game/dismiss_dialog.h"
 #include "game/game_manager.h"
 #include "packages/package_manager.h"
@@ -20,16 +24,47 @@ namespace {
 const Color kInk = Color::FromBytes(74, 46, 24);
 const Color kErrorRed = Color::FromBytes(196, 52, 40);
 
-// The dimmed collage behind the bar shows the picture the bar fills.
+// The dimmed collage behind the bar shows the picture the bar fills. The dimmed copy is made
+// once for each collage: drawn untinted, it costs every frame a plain copy instead of a tinted one.
 class ShadowFollowsBar : public Component {
  public:
+  static constexpr float kDim[3] = {0.3f, 0.3f, 0.34f};
   Image* shadow = nullptr;
   Image* bar = nullptr;
 
  protected:
   void OnFrame() override {
-    if (shadow->sprite != bar->sprite) shadow->sprite = bar->sprite;
+    if (bar->sprite == dimmedFrom_) return;
+    dimmedFrom_ = bar->sprite;
+    shadow->sprite = Dimmed(bar->sprite);
+    // Without a picture the shadow is a plain dim rectangle.
+    shadow->color = shadow->sprite ? Color::White() : Color{kDim[0], kDim[1], kDim[2], 1};
   }
+
+ private:
+  static std::shared_ptr<Sprite> Dimmed(const std::shared_ptr<Sprite>& bright) {
+    if (!bright || !bright->picture) return nullptr;
+    static const auto dimmedValues = [] {
+      std::array<std::array<std::uint8_t, 256>, 3> values{};
+      for (int c = 0; c < 3; ++c) {
+        for (int v = 0; v < 256; ++v) values[c][v] = static_cast<std::uint8_t>(std::lround(v * kDim[c]));
+      }
+      return values;
+    }();
+    auto picture = std::make_shared<Picture>(*bright->picture);
+    const int channels = picture->BytesPerPixel();
+    std::uint8_t* pixel = picture->MutableData();
+    const std::size_t count = static_cast<std::size_t>(picture->Width()) * static_cast<std::size_t>(picture->Height());
+    for (std::size_t i = 0; i < count; ++i, pixel += channels) {
+      for (int c = 0; c < 3; ++c) pixel[c] = dimmedValues[c][pixel[c]];
+    }
+    picture->Apply();
+    auto dimmed = std::make_shared<Sprite>(*bright);
+    dimmed->picture = std::move(picture);
+    return dimmed;
+  }
+
+  std::shared_ptr<Sprite> dimmedFrom_;
 };
 
 }  // namespace
@@ -59,7 +94,7 @@ void BuildDownloadPanel(GameManager& game, PackageManager& packages, Localizatio
   packages.downloadPlate = &plate;
   kit::MakeImage(plate, "frame", "Sprites/UI/collageFrame", {0, 0}, {424, 264});
   Image& dimmed = kit::MakeImage(plate, "collageShadow", "", {0, 0}, {400, 240});
-  dimmed.color = {0.3f, 0.3f, 0.34f, 1};
+  dimmed.color = {ShadowFollowsBar::kDim[0], ShadowFollowsBar::kDim[1], ShadowFollowsBar::kDim[2], 1};
   Image& bar = kit::MakeImage(plate, "loadingBar", "", {0, 0}, {400, 240});
   bar.filled = true;
   bar.fillMethod = ImageFillMethod::Horizontal;

@@ -344,6 +344,36 @@ TEST_F(DownloadFlowTest, RightToLeftStatusLinesEndWithTheDotsOnTheLeft) {
   EXPECT_GT(Status().size(), 3u);
 }
 
+// Behind the bar lies its own collage, dimmed: a copy made once per collage and drawn untinted.
+TEST_F(DownloadFlowTest, TheBarLiesOverItsOwnCollageDimmed) {
+  StartGame();
+  Image* shadow = packages().downloadPlate->Find("collageShadow")->GetComponent<Image>();
+  ASSERT_NE(shadow, nullptr);
+  for (const int package : {2, 1}) {
+    SCOPED_TRACE(package);
+    AskForPackage(package);
+    Frames(1);
+    const std::shared_ptr<Sprite>& bright = packages().loadingBar->sprite;
+    ASSERT_TRUE(bright && shadow->sprite);
+    EXPECT_NE(shadow->sprite->picture, bright->picture) << "the bright collage shows through";
+    EXPECT_EQ(shadow->color, Color::White()) << "tinted again as it is drawn";
+    const Picture& from = *bright->picture;
+    const Picture& dimmed = *shadow->sprite->picture;
+    ASSERT_EQ(dimmed.Width(), from.Width());
+    ASSERT_EQ(dimmed.Height(), from.Height());
+    for (int y = 0; y < from.Height(); y += 37) {
+      for (int x = 0; x < from.Width(); x += 41) {
+        const Color32 b = from.GetPixel(x, y), d = dimmed.GetPixel(x, y);
+        ASSERT_EQ(d.r, static_cast<int>(std::lround(b.r * 0.3f))) << x << "," << y;
+        ASSERT_EQ(d.g, static_cast<int>(std::lround(b.g * 0.3f))) << x << "," << y;
+        ASSERT_EQ(d.b, static_cast<int>(std::lround(b.b * 0.34f))) << x << "," << y;
+      }
+    }
+    if (!packages().backButton->Interactable()) packages().backButton->SetInteractable(true);
+    LeavePanel();
+  }
+}
+
 // The guide character's chain on the download panel.
 TEST_F(DownloadFlowTest, TheCharacterChainsItsAnimations) {
   StartGame();
