@@ -47,8 +47,10 @@ class DownloadFixture : public ::testing::Test {
     fs::create_directories(dataDir_);
     AppPaths::SetPersistentDataPath(dataDir_);
     savedDefaults_ = HttpClient::Instance().Defaults();
+    // The game's stall time stays: a loaded machine can leave the server's thread or its disk
+    // reads waiting for a good part of a second, which a short stall time would take for a
+    // broken network. A test of the stall itself sets its own (StallAfter).
     HttpClientDefaults quick = savedDefaults_;
-    quick.stallSeconds = 0.4;
     quick.connectTimeoutSeconds = 2;
     HttpClient::Instance().SetDefaults(quick);
   }
@@ -95,10 +97,10 @@ class DownloadFixture : public ::testing::Test {
     StartGame();
   }
 
-  // For tests that hold a transfer half-way on purpose: the client waits as the game does.
-  void PatientClient() {
+  // No byte for this long fails a request started from now on.
+  void StallAfter(double seconds) {
     HttpClientDefaults defaults = HttpClient::Instance().Defaults();
-    defaults.stallSeconds = 30;
+    defaults.stallSeconds = seconds;
     HttpClient::Instance().SetDefaults(defaults);
   }
 
@@ -114,7 +116,7 @@ class DownloadFixture : public ::testing::Test {
 
   // Runs frames (real time passes too: the network does not wait for frames) until the
   // condition holds; false after the time is up.
-  bool RunUntil(const std::function<bool()>& condition, double seconds = 30) {
+  bool RunUntil(const std::function<bool()>& condition, double seconds = 60) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!condition()) {
       if (std::chrono::steady_clock::now() > until) return false;

@@ -130,6 +130,9 @@ TEST_F(DownloadFlowTest, EveryFaultStopsTheChainAndLeavesNothingBehind) {
   packages().sGraphics->timeScale = 20;  // the character's loops pass quickly
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.errorPart);
+    // Only the stall is to be taken for one; a second is far beyond any pause of a loaded
+    // machine on loopback and keeps the case short.
+    StallAfter(c.fault.kind == Kind::Stall ? 1.0 : savedDefaults_.stallSeconds);
     server_->Server().ClearFaults();
     server_->Server().SetFault(c.file, c.fault);
     const std::size_t before = server_->Server().RequestedPaths().size();
@@ -157,15 +160,14 @@ TEST_F(DownloadFlowTest, EveryFaultStopsTheChainAndLeavesNothingBehind) {
 TEST_F(DownloadFlowTest, LeavingDuringTheDownloadAbortsItBeforeTheFolderGoes) {
   StartServer();
   StartGame();
-  PatientClient();
   server_->Server().SetFault("qx_ambrels", ServerFault{Kind::Stall, 12000000});
   AskForPackage(3);
   // The percentage stays "0" until the picture bundle's first bytes, then follows them.
-  ASSERT_TRUE(RunUntil([&] { return Indicator() != "0"; }, 20)) << Status() << " / " << ErrorLine();
+  ASSERT_TRUE(RunUntil([&] { return Indicator() != "0"; })) << Status() << " / " << ErrorLine();
   const double size = static_cast<double>(fs::file_size(ServerTree() / "asset_bundles/android/qx_ambrels/qx_ambrels"));
   const std::string percent = std::to_string(static_cast<long>(std::nearbyint(12000000 * 100 / size)));
   // Once the 12 000 000 bytes before the stall are in, the bar and the percentage show them.
-  EXPECT_TRUE(RunUntil([&] { return std::fabs(packages().loadingBar->fillAmount - 12000000 / size) < 1e-4; }, 20))
+  EXPECT_TRUE(RunUntil([&] { return std::fabs(packages().loadingBar->fillAmount - 12000000 / size) < 1e-4; }))
       << packages().loadingBar->fillAmount;
   EXPECT_EQ(Indicator(), percent);
   EXPECT_TRUE(fs::exists(TemporaryFolder("qx_ambrels")));
@@ -328,7 +330,6 @@ TEST_F(DownloadFlowTest, APlainStaticFileServerServesThePackages) {
 
 TEST_F(DownloadFlowTest, RightToLeftStatusLinesEndWithTheDotsOnTheLeft) {
   StartServer();
-  PatientClient();
   server_->Server().SetFault("AssetBundles", ServerFault{Kind::Stall, 0});
   StartGame("phone", 15);
   ASSERT_EQ(Localization::selectedLanguage, 15);

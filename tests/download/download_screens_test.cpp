@@ -49,7 +49,6 @@ class DownloadScreensTest : public DownloadFixture, public ::testing::WithParamI
 
 TEST_P(DownloadScreensTest, EveryStateOfThePanel) {
   StartServer();
-  PatientClient();
   StartGame(GetParam().device, GetParam().language);
 
   game().panelSettings->SetActive(true);

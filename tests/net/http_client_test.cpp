@@ -62,8 +62,9 @@ class HttpClientTest : public ::testing::Test {
     for (std::size_t i = 0; i < body_.size(); ++i) body_[i] = static_cast<char>((i * 7919) % 251);
     std::ofstream(dir_ / "root/files/bundle", std::ios::binary) << body_;
     saved_ = HttpClient::Instance().Defaults();
+    // The stall time stays the game's, so that a loaded machine's pauses are not taken for
+    // stalls; the test of the stall sets a short one on its request.
     HttpClientDefaults quick = saved_;
-    quick.stallSeconds = 0.3;
     quick.connectTimeoutSeconds = 2;
     HttpClient::Instance().SetDefaults(quick);
   }
@@ -153,7 +154,11 @@ TEST_F(HttpClientTest, FailuresGiveTheKindAndTheClientsText) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     server.Server().SetFault("bundle", c.fault);
-    auto request = HttpClient::Instance().Get(server.BaseAddress() + "files/bundle", dir_ / "got");
+    HttpRequestOptions options;
+    options.url = server.BaseAddress() + "files/bundle";
+    options.file = dir_ / "got";
+    if (c.fault.kind == Kind::Stall) options.stallSeconds = 0.3;
+    auto request = HttpClient::Instance().Send(options);
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_FALSE(request->Succeeded());
     EXPECT_EQ(request->IsHttpError(), c.httpError);
