@@ -3,11 +3,12 @@
 // loading-mask transitions, the thumbnail menu opened and closed, and the language changed, on
 // the real scene. Reports the worst frame, the 99th percentile and the mean. With
 // GLIMMER_FRAME_BUDGET_MS set (run it on an idle machine), the program fails when a frame went
-// over that budget.
+// over that budget. GLIMMER_FRAME_WORST=N lists the N slowest frames with what they cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,7 @@
 #include "platform/core/scene.h"
 #include "platform/device/device_profile.h"
 #include "platform/device/input.h"
+#include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_runtime.h"
 #include "platform/store/preference_store.h"
 #include "scene/game_scene.h"
@@ -67,6 +69,14 @@ class PlayedSession {
   }
   bool Ready() const { return runtime_ && controllers_.gameManager; }
 
+  // What one frame cost, for the list of the worst.
+  struct FrameRecord {
+    double ms;
+    int index;
+    std::string phase;
+    Renderer::FrameStats render;
+  };
+
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
       const auto start = std::chrono::steady_clock::now();
@@ -74,6 +84,7 @@ class PlayedSession {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       frameMs_.push_back(ms);
       worstByPhase_[phase_] = std::max(worstByPhase_[phase_], ms);
+      records_.push_back({ms, static_cast<int>(frameMs_.size()) - 1, phase_, runtime_->renderer().LastFrameStats()});
     }
   }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60)); }
@@ -125,6 +136,22 @@ class PlayedSession {
   }
   const std::vector<double>& FrameMs() const { return frameMs_; }
   const std::map<std::string, double>& WorstByPhase() const { return worstByPhase_; }
+  // The `count` slowest frames: the frame's time against the renderer's survey and drawing, the
+  // share of the screen drawn and the pictures uploaded; the rest of a frame is the game's own work.
+  void PrintWorst(std::size_t count) const {
+    std::vector<FrameRecord> worst = records_;
+    std::sort(worst.begin(), worst.end(), [](const FrameRecord& a, const FrameRecord& b) { return a.ms > b.ms; });
+    worst.resize(std::min(count, worst.size()));
+    const double screen = static_cast<double>(runtime_->renderer().Width()) * runtime_->renderer().Height();
+    std::printf("%-6s %-11s %8s %8s %8s %8s %6s %8s\n", "frame", "phase", "ms", "survey", "draw", "other", "drawn",
+                "uploads");
+    for (const FrameRecord& r : worst) {
+      const double other = r.ms - r.render.surveyMs - r.render.drawMs;
+      std::printf("%-6d %-11s %8.2f %8.2f %8.2f %8.2f %5.0f%% %8llu\n", r.index, r.phase.c_str(), r.ms,
+                  r.render.surveyMs, r.render.drawMs, other, 100.0 * static_cast<double>(r.render.damagedPixels) / screen,
+                  static_cast<unsigned long long>(r.render.uploads));
+    }
+  }
 
  private:
   fs::path dataDir_;
@@ -134,6 +161,7 @@ class PlayedSession {
   std::vector<double> frameMs_;
   std::string phase_;
   std::map<std::string, double> worstByPhase_;
+  std::vector<FrameRecord> records_;
 };
 
 void BM_FramesOfTwentyLevels(benchmark::State& state) {
@@ -146,6 +174,7 @@ void BM_FramesOfTwentyLevels(benchmark::State& state) {
       return;
     }
     all.insert(all.end(), session.FrameMs().begin(), session.FrameMs().end());
+    if (const char* worst = std::getenv("GLIMMER_FRAME_WORST"); worst && *worst) session.PrintWorst(std::atoi(worst));
     for (const auto& [phase, ms] : session.WorstByPhase()) state.counters["worst_" + phase + "_ms"] = ms;
   }
   std::sort(all.begin(), all.end());

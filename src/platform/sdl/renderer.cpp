@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -193,6 +194,12 @@ constexpr int kDamageTile = 32;
 }  // namespace
 
 void Renderer::Render(Scene& scene) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const std::uint64_t uploadsBefore = textures_->UploadCount();
+  auto millisecondsSince = [](Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+  };
   stats_ = {};
   buttonsByTarget_.clear();
   for (const auto& root : scene.Roots()) CollectButtons(*root, buttonsByTarget_);
@@ -212,10 +219,14 @@ void Renderer::Render(Scene& scene) {
     stats_.unchanged = true;  // the target still holds this very frame
     steps_.clear();
     if (scaledTextures_) scaledTextures_->EndFrame();  // its copies were asked for by the survey
+    stats_.surveyMs = millisecondsSince(start);
+    stats_.uploads = textures_->UploadCount() - uploadsBefore;
     return;
   }
 
   stats_ = {};
+  stats_.surveyMs = millisecondsSince(start);
+  const Clock::time_point drawStart = Clock::now();
   step_ = 0;
   currentStep_ = -1;
   if (target_) SDL_SetRenderTarget(renderer_, target_);
@@ -241,6 +252,8 @@ void Renderer::Render(Scene& scene) {
   steps_.clear();  // lets go of this frame's pictures
   drawnClearColor_ = clearColor_;
   haveFrame_ = true;
+  stats_.drawMs = millisecondsSince(drawStart);
+  stats_.uploads = textures_->UploadCount() - uploadsBefore;
 }
 
 void Renderer::ResolveVisibleSteps() {

@@ -72,6 +72,10 @@ class Renderer {
     // the frame was drawn in full).
     int damageRects = 0;
     long damagedPixels = 0;
+    // Where the frame's time went: the survey (with the uploads and copies it asks for) and the drawing.
+    double surveyMs = 0;
+    double drawMs = 0;
+    std::uint64_t uploads = 0;  // pictures uploaded into textures
   };
 
   static std::unique_ptr<Renderer> CreateHeadless(int width, int height, std::string* error = nullptr);
