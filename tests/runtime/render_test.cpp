@@ -175,6 +175,46 @@ TEST_F(RenderTest, SpriteRegionTintAndPreservedAspect) {
   EXPECT_TRUE(NearColor(PixelAt(frame, keptCentre + Vector2{0, 30 * s}), kBlack));
 }
 
+// A picture of four quadrants keeps its corners where they belong however it is drawn: scaled
+// upright, turned (drawn as triangles), and translucent over another colour.
+TEST_F(RenderTest, PicturesKeepTheirCornersScaledTurnedAndBlended) {
+  auto quadrants = std::make_shared<Picture>(2, 2, PixelFormat::RGBA32);
+  quadrants->SetPixel(0, 0, kRed);    // lower-left
+  quadrants->SetPixel(1, 0, kGreen);  // lower-right
+  quadrants->SetPixel(0, 1, kBlue);   // upper-left
+  quadrants->SetPixel(1, 1, kWhite);  // upper-right
+  quadrants->Apply();
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  Image& upright = AddImage(canvas, "upright", {-200, 300}, {160, 160}, ToColor(kWhite));
+  upright.sprite = Sprite::FromPicture(quadrants);
+  Image& turned = AddImage(canvas, "turned", {200, 300}, {160, 160}, ToColor(kWhite));
+  turned.sprite = Sprite::FromPicture(quadrants);
+  turned.Object().Transform().localEulerAngles = {0, 0, 90};  // counter-clockwise
+  AddImage(canvas, "under", {0, -200}, {200, 200}, ToColor(kBlue));
+  Image& glass = AddImage(canvas, "glass", {0, -200}, {160, 160}, Color{1, 1, 1, 0.5f});
+  glass.sprite = Sprite::FromPicture(quadrants);
+  glass.Object().Transform().localEulerAngles = {0, 0, 180};
+
+  const Picture frame = Frame();
+  struct Probe {
+    const char* what;
+    Vector2 at;  // canvas units
+    Color32 expected;
+  };
+  const Probe probes[] = {
+      {"upright lower-left", {-240, 260}, kRed},       {"upright lower-right", {-160, 260}, kGreen},
+      {"upright upper-left", {-240, 340}, kBlue},      {"upright upper-right", {-160, 340}, kWhite},
+      {"turned: lower-left now lower-right", {240, 260}, kRed},
+      {"turned: upper-left now lower-left", {160, 260}, kBlue},
+      {"turned: upper-right now upper-left", {160, 340}, kWhite},
+      {"half over blue: red upper-right", {40, -160}, {128, 0, 128, 255}},
+      {"half over blue: white lower-left", {-40, -240}, {128, 128, 255, 255}},
+  };
+  for (const Probe& probe : probes) {
+    EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, probe.at)), probe.expected)) << probe.what;
+  }
+}
+
 TEST_F(RenderTest, PictureElementShowsItsUvRectangle) {
   auto picture = std::make_shared<Picture>(64, 64, PixelFormat::RGB24);
   for (int x = 0; x < 64; ++x) {

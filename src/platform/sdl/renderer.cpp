@@ -158,6 +158,7 @@ bool Renderer::Initialize(std::string*) {
   accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   textures_ = std::make_unique<TextureCache>(renderer_, accelerated_);
   if (!accelerated_) scaledTextures_ = std::make_unique<ScaledTextureCache>(renderer_);
+  painter_ = surface_ ? std::make_unique<SurfacePainter>(surface_) : nullptr;
   Log::Info("Renderer: ", info.name, accelerated_ ? " (accelerated)" : " (software)", ", ", width_, " x ", height_);
   return true;
 }
@@ -255,7 +256,6 @@ void Renderer::Render(Scene& scene) {
   stats_.drawMs = millisecondsSince(drawStart);
   stats_.uploads = textures_->UploadCount() - uploadsBefore;
 }
-
 void Renderer::ResolveVisibleSteps() {
   for (std::size_t i = static_cast<std::size_t>(coverStep_); i < steps_.size(); ++i) {
     Step& step = steps_[i];
@@ -389,6 +389,9 @@ bool Renderer::NextDamagedClip(std::size_t& cursor) {
     if (drawn.Empty()) continue;
     const SDL_Rect rect{drawn.x0, drawn.y0, drawn.x1 - drawn.x0, drawn.y1 - drawn.y0};
     SDL_RenderSetClipRect(renderer_, &rect);
+    damageClip_ = {drawn.x0, drawn.y0, drawn.x1, drawn.y1};
+    // What SDL still holds must reach the surface before the painter draws over it.
+    if (painter_) SDL_RenderFlush(renderer_);
     return true;
   }
   return false;
@@ -583,7 +586,7 @@ void Renderer::DrawImage(const Image& image, const Affine2D& localToTarget) {
           if (!TakeStep(false, BoundsOf(corners, 4), texture)) return;
           const TextureCache::Entry* entry = texture ? textures_->Get(texture) : nullptr;
           if (texture && !entry) return;
-          DrawRadialFill(entry, localToTarget, local, uv, amount, color);
+          DrawRadialFill(texture.get(), entry, localToTarget, local, uv, amount, color);
           return;
         }
         break;
@@ -689,7 +692,7 @@ void Renderer::DrawMesh(const MeshRenderer& mesh, const Affine2D& localToTarget)
     if (vertexColor.a < 1) opaque = false;
     vertexScratch_[i] = SDL_Vertex{{p.x, p.y}, ToSdl(vertexColor), {uv.x, 1 - uv.y}};
   }
-  DrawGeometry(texture, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), projection.triangles.data(),
+  DrawGeometry(mesh.texture.get(), texture, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), projection.triangles.data(),
                static_cast<int>(projection.triangles.size()), opaque, false);
 }
 
@@ -724,12 +727,12 @@ void Renderer::DrawQuads(const QuadSource& source, const Affine2D& worldToTarget
       vertices[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {uvCorners[i].x, 1 - uvCorners[i].y}};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    DrawGeometry(texture, vertices, 4, kIndices, 6, c.a == 255, quad.additive);
+    DrawGeometry(quad.picture.get(), texture, vertices, 4, kIndices, 6, c.a == 255, quad.additive);
   }
 }
 
-void Renderer::DrawRadialFill(const TextureCache::Entry* texture, const Affine2D& localToTarget, Rect local, Rect uv,
-                              float amount, Color color) {
+void Renderer::DrawRadialFill(const Picture* picture, const TextureCache::Entry* texture, const Affine2D& localToTarget,
+                              Rect local, Rect uv, float amount, Color color) {
   // Clockwise from the bottom, as a fan around the centre, with the rectangle's corners as
   // extra points so the edge stays straight.
   constexpr float kPi = 3.14159265358979f;
@@ -768,7 +771,7 @@ void Renderer::DrawRadialFill(const TextureCache::Entry* texture, const Affine2D
   for (int i = 1; i + 1 < static_cast<int>(vertexScratch_.size()); ++i) {
     indexScratch_.insert(indexScratch_.end(), {0, i, i + 1});
   }
-  DrawGeometry(texture, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), indexScratch_.data(),
+  DrawGeometry(picture, texture, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), indexScratch_.data(),
                static_cast<int>(indexScratch_.size()), c.a == 255, false);
 }
 
@@ -832,6 +835,17 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
     if (!accelerated_ && DrawUprightSoftware(picture, texture, left, top, right, bottom, uv, c)) return;
     const SDL_FRect destination{left, top, right - left, bottom - top};
     if (!texture) {
+      if (painter_ && blend == SDL_BLENDMODE_BLEND) {
+        // SDL's blended fill is slow; an opaque one is as fast as it gets.
+        const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
+        const int x1 = static_cast<int>(std::lround(right)), y1 = static_cast<int>(std::lround(bottom));
+        const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
+        for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+          painter_->Fill(x0, y0, x1 - x0, y1 - y0, colour, SurfacePainter::Blend::Blend, damageClip_);
+          ++stats_.drawCalls;
+        }
+        return;
+      }
       SDL_SetRenderDrawBlendMode(renderer_, blend);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
@@ -842,6 +856,22 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
     }
     const float x0 = uv.x * texture->width, x1 = (uv.x + uv.width) * texture->width;
     const float y0 = (1 - uv.y - uv.height) * texture->height, y1 = (1 - uv.y) * texture->height;
+    if (painter_ && NearlyIntegral(x0) && NearlyIntegral(x1) && NearlyIntegral(y0) && NearlyIntegral(y1)) {
+      // Scaled as it is drawn (its copy is not ready): SDL's scaling blitter is far slower.
+      const int region[4] = {static_cast<int>(std::lround(uv.x * picture->Width())),
+                             static_cast<int>(std::lround(uv.y * picture->Height())),
+                             static_cast<int>(std::lround(uv.width * picture->Width())),
+                             static_cast<int>(std::lround(uv.height * picture->Height()))};
+      const int px0 = static_cast<int>(std::lround(left)), py0 = static_cast<int>(std::lround(top));
+      const int px1 = static_cast<int>(std::lround(right)), py1 = static_cast<int>(std::lround(bottom));
+      const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
+      const SurfacePainter::Blend mode = opaque ? SurfacePainter::Blend::None : SurfacePainter::Blend::Blend;
+      for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+        painter_->DrawScaled(*picture, region, px0, py0, px1 - px0, py1 - py0, colour, mode, damageClip_);
+        ++stats_.drawCalls;
+      }
+      return;
+    }
     if (NearlyIntegral(x0) && NearlyIntegral(x1) && NearlyIntegral(y0) && NearlyIntegral(y1)) {
       const SDL_Rect source{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
                             static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
@@ -867,7 +897,7 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
     vertices[i] = SDL_Vertex{{p.x, p.y}, c, {uvs[i].x, 1 - uvs[i].y}};
   }
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  DrawGeometry(texture, vertices, 4, kIndices, 6, opaque, false);
+  DrawGeometry(picture.get(), texture, vertices, 4, kIndices, 6, opaque, false);
 }
 
 Renderer::UprightPlan Renderer::PlanUpright(const Picture* picture, float left, float top, float right, float bottom,
@@ -961,8 +991,8 @@ bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture
   return true;
 }
 
-void Renderer::DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex* vertices, int vertexCount,
-                            const int* indices, int indexCount, bool opaque, bool additive) {
+void Renderer::DrawGeometry(const Picture* picture, const TextureCache::Entry* texture, const SDL_Vertex* vertices,
+                            int vertexCount, const int* indices, int indexCount, bool opaque, bool additive) {
   const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD
                               : opaque && (!texture || texture->opaque) ? SDL_BLENDMODE_NONE
                                                                         : SDL_BLENDMODE_BLEND;
@@ -996,6 +1026,24 @@ void Renderer::DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex
     drawnIndices = nullptr;
     vertexCount = static_cast<int>(expandedScratch_.size());
     drawnCount = 0;
+    // Triangles of one colour (quads, sparks, fills) skip SDL's generic triangle filler.
+    const bool oneColour = std::all_of(expandedScratch_.begin(), expandedScratch_.end(), [&](const SDL_Vertex& v) {
+      const SDL_Color& a = v.color, &b = expandedScratch_.front().color;
+      return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    });
+    if (painter_ && oneColour && !expandedScratch_.empty() && (picture || !texture)) {
+      const SDL_Color& c = expandedScratch_.front().color;
+      const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
+      const SurfacePainter::Blend mode = blend == SDL_BLENDMODE_ADD    ? SurfacePainter::Blend::Add
+                                         : blend == SDL_BLENDMODE_NONE ? SurfacePainter::Blend::None
+                                                                       : SurfacePainter::Blend::Blend;
+      for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+        painter_->DrawTriangles(picture, drawn, vertexCount, colour, mode, damageClip_);
+        ++stats_.drawCalls;
+        stats_.triangles += indexCount / 3;
+      }
+      return;
+    }
   }
   for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
     if (SDL_RenderGeometry(renderer_, handle, drawn, vertexCount, drawnIndices, drawnCount) == 0) {

@@ -11,6 +11,7 @@
 #include "platform/core/math_types.h"
 #include "platform/graphics/picture.h"
 #include "platform/sdl/label_rasterizer.h"
+#include "platform/sdl/renderer_surface_painter.h"
 #include "platform/sdl/scaled_texture_cache.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -167,8 +168,8 @@ class Renderer {
   // 3D models through their own depth-buffered rasterizer (renderer_model_view.cpp).
   void DrawModelView(const ModelView& view, const Affine2D& localToTarget);
   void DrawQuads(const QuadSource& source, const Affine2D& worldToTarget);
-  void DrawRadialFill(const TextureCache::Entry* texture, const Affine2D& localToTarget, Rect local, Rect uv,
-                      float amount, Color color);
+  void DrawRadialFill(const Picture* picture, const TextureCache::Entry* texture, const Affine2D& localToTarget,
+                      Rect local, Rect uv, float amount, Color color);
   // A rectangle of local units with a uv rectangle of the picture (null: flat colour).
   void DrawRect(const std::shared_ptr<const Picture>& picture, const Affine2D& localToTarget, Rect local, Rect uv,
                 Color color);
@@ -181,8 +182,8 @@ class Renderer {
                           const SDL_Color& color) const;
   bool DrawUprightSoftware(const std::shared_ptr<const Picture>& picture, const TextureCache::Entry* texture,
                            float left, float top, float right, float bottom, Rect uv, const SDL_Color& color);
-  void DrawGeometry(const TextureCache::Entry* texture, const SDL_Vertex* vertices, int vertexCount,
-                    const int* indices, int indexCount, bool opaque, bool additive);
+  void DrawGeometry(const Picture* picture, const TextureCache::Entry* texture, const SDL_Vertex* vertices,
+                    int vertexCount, const int* indices, int indexCount, bool opaque, bool additive);
   Color TintOf(const Graphic& graphic, Color color) const;
   // One drawing step, in the order of drawing, touching at most `bounds` (target pixels, clipped
   // here to the current clip). In the survey it closes the step's signature, notes whether the
@@ -220,6 +221,8 @@ class Renderer {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ScaledTextureCache> scaledTextures_;  // software renderer only
   std::unique_ptr<ModelViewTextures> modelViews_;
+  std::unique_ptr<SurfacePainter> painter_;  // headless only
+  SurfacePainter::Box damageClip_{0, 0, 0, 0};  // SDL's clip, as NextDamagedClip set it
   std::shared_ptr<LabelRasterizer> labelRasterizer_;
   std::unordered_map<const Graphic*, const Button*> buttonsByTarget_;
   FrameStats stats_;

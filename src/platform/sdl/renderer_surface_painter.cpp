@@ -1,0 +1,198 @@
+#include "platform/sdl/renderer_surface_painter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace glimmer {
+
+namespace {
+
+// (v + 127) / 255 for v in 0 .. 255 * 255, without a division.
+[[gnu::always_inline]] inline std::uint32_t Div255(std::uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
+
+// One texel (already tinted, alpha applied) onto one ARGB pixel.
+[[gnu::always_inline]] inline void Put(std::uint32_t& pixel, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a,
+                SurfacePainter::Blend blend) {
+  switch (blend) {
+    case SurfacePainter::Blend::None:
+      pixel = 0xFF000000u | r << 16 | g << 8 | b;
+      return;
+    case SurfacePainter::Blend::Blend: {
+      if (a == 0) return;
+      const std::uint32_t keep = 255 - a;
+      const std::uint32_t dr = pixel >> 16 & 0xFF, dg = pixel >> 8 & 0xFF, db = pixel & 0xFF;
+      const std::uint32_t da = pixel >> 24;
+      pixel = (a + Div255(da * keep)) << 24 | Div255(r * a + dr * keep) << 16 | Div255(g * a + dg * keep) << 8 |
+              Div255(b * a + db * keep);
+      return;
+    }
+    case SurfacePainter::Blend::Add: {
+      const std::uint32_t dr = pixel >> 16 & 0xFF, dg = pixel >> 8 & 0xFF, db = pixel & 0xFF;
+      pixel = (pixel & 0xFF000000u) | std::min(255u, dr + Div255(r * a)) << 16 | std::min(255u, dg + Div255(g * a)) << 8 |
+              std::min(255u, db + Div255(b * a));
+      return;
+    }
+  }
+}
+
+struct Texel {
+  std::uint32_t r, g, b, a;
+};
+
+[[gnu::always_inline]] inline Texel Tinted(const std::uint8_t* in, bool hasAlpha, const std::uint8_t colour[4]) {
+  return {Div255(in[0] * std::uint32_t{colour[0]}), Div255(in[1] * std::uint32_t{colour[1]}),
+          Div255(in[2] * std::uint32_t{colour[2]}), hasAlpha ? Div255(in[3] * std::uint32_t{colour[3]}) : colour[3]};
+}
+
+}  // namespace
+
+SurfacePainter::Box SurfacePainter::Inside(Box box) const {
+  return {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, surface_->w), std::min(box.y1, surface_->h)};
+}
+
+void SurfacePainter::DrawScaled(const Picture& picture, const int region[4], int x0, int y0, int width, int height,
+                                const std::uint8_t colour[4], Blend blend, Box clip) {
+  if (width <= 0 || height <= 0 || region[2] <= 0 || region[3] <= 0) return;
+  const Box drawn = Inside({std::max(x0, clip.x0), std::max(y0, clip.y0), std::min(x0 + width, clip.x1),
+                            std::min(y0 + height, clip.y1)});
+  if (drawn.x1 <= drawn.x0 || drawn.y1 <= drawn.y0) return;
+  const int bytesPerPixel = picture.BytesPerPixel();
+  const bool hasAlpha = picture.Format() == PixelFormat::RGBA32;
+  // The texel under each column's centre, counted from the rectangle's own corner.
+  columns_.resize(static_cast<std::size_t>(drawn.x1 - drawn.x0));
+  for (int x = drawn.x0; x < drawn.x1; ++x) {
+    const long texel = (2L * (x - x0) + 1) * region[2] / (2L * width);
+    columns_[static_cast<std::size_t>(x - drawn.x0)] = (region[0] + static_cast<int>(texel)) * bytesPerPixel;
+  }
+  const std::size_t stride = static_cast<std::size_t>(picture.Width()) * bytesPerPixel;
+  auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  for (int y = drawn.y0; y < drawn.y1; ++y) {
+    const long fromTop = (2L * (y - y0) + 1) * region[3] / (2L * height);
+    const int row = region[1] + region[3] - 1 - static_cast<int>(fromTop);
+    const std::uint8_t* source = picture.Data() + static_cast<std::size_t>(row) * stride;
+    auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface_->pitch);
+    for (int x = drawn.x0; x < drawn.x1; ++x) {
+      const Texel t = Tinted(source + columns_[static_cast<std::size_t>(x - drawn.x0)], hasAlpha, colour);
+      Put(line[x], t.r, t.g, t.b, t.a, blend);
+    }
+  }
+}
+
+void SurfacePainter::Fill(int x0, int y0, int width, int height, const std::uint8_t colour[4], Blend blend, Box clip) {
+  const Box drawn = Inside({std::max(x0, clip.x0), std::max(y0, clip.y0), std::min(x0 + width, clip.x1),
+                            std::min(y0 + height, clip.y1)});
+  auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  for (int y = drawn.y0; y < drawn.y1; ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface_->pitch);
+    for (int x = drawn.x0; x < drawn.x1; ++x) Put(line[x], colour[0], colour[1], colour[2], colour[3], blend);
+  }
+}
+
+void SurfacePainter::DrawTriangles(const Picture* picture, const SDL_Vertex* vertices, int count,
+                                   const std::uint8_t colour[4], Blend blend, Box clip) {
+  const Box inside = Inside(clip);
+  if (inside.x1 <= inside.x0 || inside.y1 <= inside.y0) return;
+  auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  const bool hasAlpha = picture && picture->Format() == PixelFormat::RGBA32;
+  const int bytesPerPixel = picture ? picture->BytesPerPixel() : 0;
+  const int textureWidth = picture ? picture->Width() : 0, textureHeight = picture ? picture->Height() : 0;
+  const std::size_t stride = static_cast<std::size_t>(textureWidth) * bytesPerPixel;
+  for (int first = 0; first + 2 < count; first += 3) {
+    const SDL_Vertex* v[3] = {&vertices[first], &vertices[first + 1], &vertices[first + 2]};
+    long x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+      x[i] = static_cast<long>(v[i]->position.x);
+      y[i] = static_cast<long>(v[i]->position.y);
+    }
+    long area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0) continue;
+    if (area < 0) {
+      std::swap(v[1], v[2]);
+      std::swap(x[1], x[2]);
+      std::swap(y[1], y[2]);
+      area = -area;
+    }
+    // Edge i runs from vertex i to vertex i + 1; its function, doubled so that pixel centres are
+    // whole numbers, is positive inside. Pixels on an edge belong to top and left edges only.
+    long stepX[3], bias[3];
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      stepX[i] = -(y[j] - y[i]) * 2;
+      const bool topLeft = (y[j] == y[i] && x[j] < x[i]) || y[j] > y[i];
+      bias[i] = topLeft ? 0 : -1;
+    }
+    const long left = std::max<long>(inside.x0, std::min({x[0], x[1], x[2]}));
+    const long right = std::min<long>(inside.x1, std::max({x[0], x[1], x[2]}));
+    const long top = std::max<long>(inside.y0, std::min({y[0], y[1], y[2]}));
+    const long bottom = std::min<long>(inside.y1, std::max({y[0], y[1], y[2]}));
+    if (right <= left || bottom <= top) continue;
+    // Texture coordinates are affine in the pixel's place: u = du/dx * x + du/dy * y + u at the
+    // origin, worked out once per triangle so a pixel's texel does not depend on where a row starts.
+    const float inverse = 1.0f / static_cast<float>(2 * area);
+    const float u0 = v[0]->tex_coord.x, du1 = v[1]->tex_coord.x - u0, du2 = v[2]->tex_coord.x - u0;
+    const float t0 = v[0]->tex_coord.y, dt1 = v[1]->tex_coord.y - t0, dt2 = v[2]->tex_coord.y - t0;
+    // Weights of vertices 1 and 2: the functions of the edges facing them (2 to 0, and 0 to 1),
+    // at pixel centres, over twice the area.
+    auto weightsAt = [&](long px, long py, float& w1, float& w2) {
+      const long e2 = (x[0] - x[2]) * (2 * py + 1 - 2 * y[2]) - (y[0] - y[2]) * (2 * px + 1 - 2 * x[2]);
+      const long e0 = (x[1] - x[0]) * (2 * py + 1 - 2 * y[0]) - (y[1] - y[0]) * (2 * px + 1 - 2 * x[0]);
+      w1 = static_cast<float>(e2) * inverse;
+      w2 = static_cast<float>(e0) * inverse;
+    };
+    float w1o, w2o, w1x, w2x, w1y, w2y;
+    weightsAt(0, 0, w1o, w2o);
+    weightsAt(1, 0, w1x, w2x);
+    weightsAt(0, 1, w1y, w2y);
+    const float uDx = du1 * (w1x - w1o) + du2 * (w2x - w2o), uDy = du1 * (w1y - w1o) + du2 * (w2y - w2o);
+    const float tDx = dt1 * (w1x - w1o) + dt2 * (w2x - w2o), tDy = dt1 * (w1y - w1o) + dt2 * (w2y - w2o);
+    const float uOrigin = u0 + du1 * w1o + du2 * w2o, tOrigin = t0 + dt1 * w1o + dt2 * w2o;
+    const float width = static_cast<float>(textureWidth), height = static_cast<float>(textureHeight);
+    for (long py = top; py < bottom; ++py) {
+      // The row's run of pixels inside all three edges, from the edge functions at its start.
+      long from = left, to = right;
+      for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const long start = (x[j] - x[i]) * (2 * py + 1 - 2 * y[i]) - (y[j] - y[i]) * (2 * left + 1 - 2 * x[i]) + bias[i];
+        if (stepX[i] == 0) {
+          if (start < 0) from = to;
+        } else if (stepX[i] > 0) {
+          // start + stepX * k >= 0 from k = ceil(-start / stepX)
+          const long need = -start;
+          const long k = need <= 0 ? 0 : (need + stepX[i] - 1) / stepX[i];
+          from = std::max(from, left + k);
+        } else {
+          // start + stepX * k >= 0 up to k = floor(start / -stepX)
+          if (start < 0) {
+            from = to;
+          } else {
+            to = std::min(to, left + start / -stepX[i] + 1);
+          }
+        }
+      }
+      if (from >= to) continue;
+      auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(py) * surface_->pitch);
+      if (!picture) {
+        for (long px = from; px < to; ++px) Put(line[px], colour[0], colour[1], colour[2], colour[3], blend);
+        continue;
+      }
+      const float uRow = uOrigin + uDy * static_cast<float>(py), tRow = tOrigin + tDy * static_cast<float>(py);
+      for (long px = from; px < to; ++px) {
+        const float u = uRow + uDx * static_cast<float>(px), t = tRow + tDx * static_cast<float>(px);
+        const int tx = std::clamp(static_cast<int>(u * width), 0, textureWidth - 1);
+        const int texelRow = std::clamp(static_cast<int>(t * height), 0, textureHeight - 1);
+        const std::uint8_t* texel = picture->Data() + static_cast<std::size_t>(textureHeight - 1 - texelRow) * stride +
+                                    static_cast<std::size_t>(tx) * bytesPerPixel;
+        if (hasAlpha && texel[3] == 0 && blend != Blend::None) continue;  // nothing to see
+        const Texel c = Tinted(texel, hasAlpha, colour);
+        Put(line[px], c.r, c.g, c.b, c.a, blend);
+      }
+    }
+  }
+}
+
+}  // namespace glimmer

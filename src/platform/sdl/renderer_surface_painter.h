@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/picture.h"
+
+struct SDL_Surface;
+struct SDL_Vertex;
+
+namespace glimmer {
+
+// Paints straight into the headless renderer's surface what SDL's generic software paths draw
+// slowly: pictures scaled as they are drawn (until their scaled copy is ready), translucent flat
+// rectangles, and textured triangles of one colour (the character's quads, sparks, radial fills).
+// Sampling is nearest. The value of every pixel depends only on the shape drawn, never on the
+// clip: a shape drawn clipped in parts gives exactly the pixels of the shape drawn whole.
+class SurfacePainter {
+ public:
+  enum class Blend { None, Blend, Add };
+  // Target pixels, x0/y0 inclusive, x1/y1 exclusive.
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+
+  // The surface must be 32-bit ARGB and outlive the painter.
+  explicit SurfacePainter(SDL_Surface* surface) : surface_(surface) {}
+
+  // A region of the picture (picture pixels from the lower-left: x, y, width, height) scaled over
+  // the rectangle at x0, y0 (from the top-left), each texel multiplied by `colour` (RGBA bytes).
+  void DrawScaled(const Picture& picture, const int region[4], int x0, int y0, int width, int height,
+                  const std::uint8_t colour[4], Blend blend, Box clip);
+  // A rectangle of one colour.
+  void Fill(int x0, int y0, int width, int height, const std::uint8_t colour[4], Blend blend, Box clip);
+  // Triangles from `count` vertices (three a triangle) on whole pixels, texture coordinates from
+  // the picture's top-left (null picture: flat colour), all of `colour`.
+  void DrawTriangles(const Picture* picture, const SDL_Vertex* vertices, int count, const std::uint8_t colour[4],
+                     Blend blend, Box clip);
+
+ private:
+  Box Inside(Box box) const;
+
+  SDL_Surface* surface_;
+  std::vector<int> columns_;
+};
+
+}  // namespace glimmer
