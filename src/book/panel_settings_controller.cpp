@@ -136,8 +136,12 @@ void PanelSettingsController::OnEnable() {
   } else {
     switch (eBook->CurrentState()) {
       case State::OpenFront:
-      case State::ClosedFront:
         ShowFrontSet();
+        break;
+      case State::ClosedFront:
+        // The first visit of a run opens the closed book by itself (BookPosition); its front set
+        // comes with the open book (BookOnPosition) instead of riding over the closed cover.
+        if (BookPosition::RUNNED_ONCE) ShowFrontSet();
         break;
       case State::OpenBack:
         ShowBackSet();
@@ -258,7 +262,11 @@ void PanelSettingsController::Play(int side) {
   if (gManager) gManager->PlayLevelBook(page - FillBookPage::PAGES_BEFORE_LEVELS);
 }
 
-void PanelSettingsController::BookOnPosition() { CheckSolved(); }
+void PanelSettingsController::BookOnPosition() {
+  // The end of the first opening of a run: the book lies open at the front now.
+  if (eBook && eBook->CurrentState() == State::OpenFront) ShowFrontSet();
+  CheckSolved();
+}
 
 void PanelSettingsController::CheckSolved() {
   PreferenceStore& store = PreferenceStore::Instance();

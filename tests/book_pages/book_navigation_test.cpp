@@ -103,6 +103,24 @@ TEST_F(BookNavigationTest, TheFirstVisitOpensAtTheFrontAndNothingActsBeforeTheBo
                                                       "goToMoreLevelsButton"}));
 }
 
+// While the closed book rises into place and opens, no button rides over its cover: the front
+// set comes on the frame the book lies open and its buttons act.
+TEST_F(BookNavigationTest, OnTheFirstVisitTheButtonsComeWithTheOpenBook) {
+  game().Settings(0);
+  int framesBeforeReady = 0;
+  for (; framesBeforeReady < 300 && !BookPosition::BOOK_BUTTONS_READY; ++framesBeforeReady) {
+    EXPECT_EQ(ShownButtons(), std::vector<std::string>{}) << "frame " << framesBeforeReady << ", the book "
+                                                          << (book_->isChangingState ? "opening" : "not open");
+    Frames(1);
+  }
+  ASSERT_TRUE(BookPosition::BOOK_BUTTONS_READY);
+  EXPECT_GT(framesBeforeReady, 30) << "the book took its time to arrive and open";
+  EXPECT_EQ(book_->CurrentState(), StateEnum::OpenFront);
+  EXPECT_EQ(ShownButtons(), (std::vector<std::string>{"openBackButton", "nextButton", "goToProfileButton",
+                                                      "goToAchievemetsButton", "goToActiveLevelsButton",
+                                                      "goToMoreLevelsButton"}));
+}
+
 TEST_F(BookNavigationTest, LeavingWhileTheBookFirstOpensLeavesItsButtonsAsleepUntilItIsBackInPlace) {
   game().Settings(0);
   Frames(55);  // placed, now opening at the front
