@@ -86,4 +86,17 @@ int FlagsValues::SystemLanguageToSelectedLanguage(SystemLanguage language) {
   return selected + 1;
 }
 
+RightToLeftShaper::Digits FlagsValues::RightToLeftDigits(int selected) {
+  switch (selected) {
+    case 29: return RightToLeftShaper::Digits::ArabicIndic;
+    case 34: return RightToLeftShaper::Digits::ExtendedArabicIndic;
+    default: return RightToLeftShaper::Digits::Western;
+  }
+}
+
+std::string FlagsValues::ShapeForLanguage(std::string_view text, int selected) {
+  if (!IsRightToLeft(selected)) return std::string(text);
+  return RightToLeftShaper::Shape(text, RightToLeftDigits(selected));
+}
+
 }  // namespace glimmer

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/device/device_language.h"
+#include "platform/text/right_to_left_shaper.h"
 
 namespace glimmer {
 
@@ -22,6 +23,12 @@ class FlagsValues {
   // The font field of a language; "mPlus1p" above 35 or below 0.
   static std::string FontField(int selected);
   static bool IsRightToLeft(int selected) { return selected == 15 || selected == 29 || selected == 34; }
+  // The digits the right-to-left shaper writes for a language: Hebrew reads Western digits,
+  // Arabic the Arabic-Indic ones, Urdu the Eastern (Extended) Arabic-Indic ones. The languages
+  // written left to right are never shaped; they get Western.
+  static RightToLeftShaper::Digits RightToLeftDigits(int selected);
+  // `text` in display order for a right-to-left language, with its digits; unchanged otherwise.
+  static std::string ShapeForLanguage(std::string_view text, int selected);
 };
 
 }  // namespace glimmer

@@ -79,7 +79,7 @@ void Localization::LoadLevelTexts() {
   hints = LevelDescription::SplitLines(hintInfo);
   for (std::string& hint : hints) {
     hint = Trim(hint);
-    if (rightToLeft) hint = RightToLeftShaper::Shape(hint);
+    if (rightToLeft) hint = FlagsValues::ShapeForLanguage(hint, selectedLanguage);
   }
 }
 
@@ -102,8 +102,8 @@ void Localization::FillCaptions() {
 
   const std::initializer_list<TextLabel*> labelsOfField[kCaptionFields] = {
       {languageText},
-      {shopText},
-      {infoText},
+      {shopText, shopTitle},
+      {infoText, infoTitle},
       {quitGameText},
       {resetGameText},
       {levelsText},
@@ -152,9 +152,9 @@ void Localization::FillQuestions() {
 void Localization::SetFont(int selectedLaguage) {
   const std::string& font = FontOfField(FlagsValues::FontField(selectedLaguage));
   for (TextLabel* label :
-       {languageText, shopText, infoText, quitGameText, resetGameText, levelsText, welcomeText, downloadText,
-        introText, welcomeText1, downloadText1, introText1, statusText, statusText1, yesQuitText, noQuitText,
-        yesStartOverText, noStartOverText, yesRateStartText, noRateStartText, yesRateText, noRateText,
+       {languageText, shopText, infoText, quitGameText, resetGameText, levelsText, infoTitle, shopTitle, welcomeText,
+        downloadText, introText, welcomeText1, downloadText1, introText1, statusText, statusText1, yesQuitText,
+        noQuitText, yesStartOverText, noStartOverText, yesRateStartText, noRateStartText, yesRateText, noRateText,
         quitQuestionText, startOverQuestionText, settingsTitle, rateTitle, rateTitle1, rateMessage, rateMessage1}) {
     if (label) label->font = font;
   }
@@ -176,10 +176,10 @@ const std::string& Localization::FontOfField(const std::string& field) const {
 
 void Localization::ShapeLabelsRightToLeft() {
   for (TextLabel* label :
-       {languageText, shopText, infoText, quitGameText, resetGameText, levelsText, statusText, statusText1,
-        yesQuitText, noQuitText, yesStartOverText, noStartOverText, yesRateStartText, noRateStartText, yesRateText,
-        noRateText, quitQuestionText, startOverQuestionText, settingsTitle, rateTitle, rateTitle1, rateMessage,
-        rateMessage1}) {
+       {languageText, shopText, infoText, quitGameText, resetGameText, levelsText, infoTitle, shopTitle, statusText,
+        statusText1, yesQuitText, noQuitText, yesStartOverText, noStartOverText, yesRateStartText, noRateStartText,
+        yesRateText, noRateText, quitQuestionText, startOverQuestionText, settingsTitle, rateTitle, rateTitle1,
+        rateMessage, rateMessage1}) {
     ShapeRightToLeft(label);
   }
 }
@@ -200,7 +200,7 @@ void Localization::ShapeRightToLeft(TextLabel* label) {
   auto shaped = shapedTexts_.find(label);
   // Reordering visual text again would turn it back to front.
   if (label->rightToLeftVisual && shaped != shapedTexts_.end() && shaped->second == label->text) return;
-  label->text = RightToLeftShaper::Shape(label->text);
+  label->text = FlagsValues::ShapeForLanguage(label->text, selectedLanguage);
   label->rightToLeftVisual = true;
   shapedTexts_[label] = label->text;
 }
@@ -223,9 +223,9 @@ void Localization::OnClicked(Button& button) {
 std::vector<TextLabel*> Localization::RegisteredLabels() const {
   std::vector<TextLabel*> labels;
   for (TextLabel* label :
-       {languageText, shopText, infoText, quitGameText, resetGameText, levelsText, welcomeText, welcomeText1,
-        downloadText, downloadText1, introText, introText1, statusText, statusText1, yesQuitText, noQuitText,
-        yesStartOverText, noStartOverText, yesRateStartText, noRateStartText, yesRateText, noRateText,
+       {languageText, shopText, infoText, quitGameText, resetGameText, levelsText, infoTitle, shopTitle, welcomeText,
+        welcomeText1, downloadText, downloadText1, introText, introText1, statusText, statusText1, yesQuitText,
+        noQuitText, yesStartOverText, noStartOverText, yesRateStartText, noRateStartText, yesRateText, noRateText,
         quitQuestionText, startOverQuestionText, settingsTitle, rateTitle, rateTitle1, rateMessage, rateMessage1,
         hintText, hintText1}) {
     if (label) labels.push_back(label);

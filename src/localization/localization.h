@@ -37,6 +37,9 @@ class Localization : public Component {
   TextLabel* quitGameText = nullptr;
   TextLabel* resetGameText = nullptr;
   TextLabel* levelsText = nullptr;
+  // The titles on the ribbons of the info panel and the shop: the info and shop captions again.
+  TextLabel* infoTitle = nullptr;
+  TextLabel* shopTitle = nullptr;
   // Message and status labels: other controllers set their texts; here they get their font
   // (and the status labels their shaping).
   TextLabel* welcomeText = nullptr;

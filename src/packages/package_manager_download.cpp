@@ -76,7 +76,7 @@ void PackageManager::ShowStatus(int field, bool dots) {
   if (!textLoading) return;
   const std::string text = StatusField(field);
   if (FlagsValues::IsRightToLeft(Localization::selectedLanguage)) {
-    textLoading->text = (dots ? "..." : "") + RightToLeftShaper::Shape(text);
+    textLoading->text = (dots ? "..." : "") + FlagsValues::ShapeForLanguage(text, Localization::selectedLanguage);
     textLoading->rightToLeftVisual = true;
   } else {
     textLoading->text = dots ? text + "..." : text;

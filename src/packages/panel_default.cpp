@@ -18,7 +18,7 @@ void PanelDefault::OnEnable() {
   if (!title) return;
   const std::string done = messages.size() > 3 ? messages[3] : "";
   const bool rightToLeft = FlagsValues::IsRightToLeft(language);
-  title->text = rightToLeft ? RightToLeftShaper::Shape(done) : done;
+  title->text = FlagsValues::ShapeForLanguage(done, language);
   title->rightToLeftVisual = rightToLeft;
 }
 

@@ -82,7 +82,7 @@ void PanelMessages::ShowText(const std::string& logicalText) {
   if (FlagsValues::IsRightToLeft(Localization::selectedLanguage)) {
     // Labels hold right-to-left text in display order, joined, as the localized labels do.
     if (messageText) {
-      messageText->text = RightToLeftShaper::Shape(logicalText);
+      messageText->text = FlagsValues::ShapeForLanguage(logicalText, Localization::selectedLanguage);
       messageText->rightToLeftVisual = true;
     }
   } else if (messageText1) {

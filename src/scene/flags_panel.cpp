@@ -39,9 +39,10 @@ void BuildFlagsPanel(GameManager& game, Localization& localization, SceneObject&
   kit::MakeImage(top, "Sprites/UI/banner");
   kit::MakeButton(top, "backButton", "Sprites/UI/Buttons/back", {-196, 0}, {64, 64},
                   [&game] { game.BackFromPanelFlags(); });
-  kit::MakeImage(top, "globe", "Sprites/UI/Buttons/language", {0, 0}, {64, 64});
-  kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {168, 0}, {44, 44}, [&game] { game.Shop(2); });
-  game.coinsFlags = &kit::MakeLabel(top, "coinsFlags", "0", {208, 0}, {50, 44}, 26);
+  // The banner's band runs from -180 to 180; its tails beyond are no place for the balance.
+  kit::MakeImage(top, "globe", "Sprites/UI/Buttons/language", {-50, 0}, {64, 64});
+  kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {70, 0}, {40, 40}, [&game] { game.Shop(2); });
+  game.coinsFlags = &kit::MakeCoinCount(top, "coinsFlags", {133, 0}, {84, 44}, 26);
 
   SceneObject& board = kit::Node(content, "board", {0, 0}, {468, 440});
   kit::MakeImage(board, "Sprites/UI/panel");

@@ -101,7 +101,7 @@ void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& p
   SceneObject& coins = kit::Anchored(panelMain, "coins", {1, 1}, {-80, -50}, {140, 56});
   kit::MakeImage(coins, "Sprites/UI/panel");
   kit::MakeImage(coins, "coin", "Sprites/UI/coin", {-40, 0}, {40, 40});
-  game.coinsStart = &kit::MakeLabel(coins, "coinsStart", "0", {18, 0}, {80, 44}, 28, kInk);
+  game.coinsStart = &kit::MakeCoinCount(coins, "coinsStart", {18, 0}, {80, 44}, 28, kInk);
 
   kit::MakeIconButton(panelMain, "playButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/play", {0, -160},
                       {260, 96}, [&game] { game.Play(); });
@@ -289,13 +289,15 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   // Its two large pictures are loaded while the panel is shown.
   Image& infoMask = kit::MakeImage(infoContent, "infoMask", "", {0, 60}, {440, 727});
   Image& infoHelp = kit::MakeImage(infoContent, "infoHelp", "", {0, 80}, {400, 520});
+  // The ribbon across the top of the info picture carries the panel's name.
+  localization.infoTitle = &kit::MakeLabel(infoContent, "infoTitle", "Info", {0, 371}, {230, 48}, 30, kCream);
   PanelInfoUnloader& infoPictures = panelInfo.AddComponent<PanelInfoUnloader>();
   infoPictures.imageMask = &infoMask;
   infoPictures.image = &infoHelp;
   SceneObject& infoCoins = kit::Anchored(infoContent, "coins", {1, 1}, {-80, -50}, {140, 56});
   kit::MakeImage(infoCoins, "Sprites/UI/panel");
   kit::MakeImage(infoCoins, "coin", "Sprites/UI/coin", {-40, 0}, {40, 40});
-  game.coinsInfo = &kit::MakeLabel(infoCoins, "coinsInfo", "0", {18, 0}, {80, 44}, 28, kInk);
+  game.coinsInfo = &kit::MakeCoinCount(infoCoins, "coinsInfo", {18, 0}, {80, 44}, 28, kInk);
   SceneObject& infoButtons = kit::Anchored(infoContent, "infoButtons", {0.5f, 0}, {0, 70}, {460, 100});
   game.infoButtons = &infoButtons;
   kit::MakeButton(infoButtons, "backButton", "Sprites/UI/Buttons/back", {-150, 0}, {80, 80},
@@ -314,6 +316,8 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   SceneObject& shopContent = kit::SafeArea(panelShop);
   Image& shopMask = kit::MakeImage(shopContent, "shopMask", "", {0, 40}, {460, 640});
   PanelShopUnloader& shopPictures = shopMask.Object().AddComponent<PanelShopUnloader>();
+  // Its ribbon carries the shop's name.
+  localization.shopTitle = &kit::MakeLabel(shopContent, "shopTitle", "Shop", {0, 305}, {240, 48}, 30, kCream);
   SceneObject& shopBox = kit::Node(shopContent, "box", {0, 40}, {420, 420});
   kit::MakeImage(shopBox, "Sprites/UI/dialog");
   AddShopSparkles(kit::MakeImage(shopBox, "coinPile", "Sprites/UI/coinPile", {0, 80}, {160, 120}).Object());

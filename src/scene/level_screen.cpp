@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/picture_element.h"
 #include "platform/ui/pointer_click_handler.h"
+#include "presentation/count_badge.h"
 #include "scene/found_marker_view.h"
 #include "scene/level_screen_layout.h"
 #include "scene/scene_kit.h"
@@ -226,12 +227,13 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
                   [&game] { game.ShowMenuThumbs(); });
   game.levelText = &kit::MakeLabel(top, "levelText", "1", {-90, 0}, {52, 50}, 28);
   game.currentLevelText = &kit::MakeLabel(top, "currentLevelText", "0/5", {-32, 0}, {64, 50}, 28);
-  game.star1 = &kit::MakeImage(top, "star1", "Sprites/UI/star", {18, 0}, {32, 32});
-  game.star2 = &kit::MakeImage(top, "star2", "Sprites/UI/star", {50, 0}, {32, 32});
-  game.star3 = &kit::MakeImage(top, "star3", "Sprites/UI/star", {82, 0}, {32, 32});
-  game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {120, 0}, {36, 36},
+  game.star1 = &kit::MakeImage(top, "star1", "Sprites/UI/star", {15, 0}, {28, 28});
+  game.star2 = &kit::MakeImage(top, "star2", "Sprites/UI/star", {42, 0}, {28, 28});
+  game.star3 = &kit::MakeImage(top, "star3", "Sprites/UI/star", {69, 0}, {28, 28});
+  // The balance ends where the banner's band does (180); the book button sits on the tail.
+  game.coinsButton = &kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {98, 0}, {30, 30},
                                       [&game] { game.Shop(4); });
-  game.coinsGame = &kit::MakeLabel(top, "coinsGame", "0", {160, 0}, {44, 40}, 24, Color::FromBytes(255, 248, 230));
+  game.coinsGame = &kit::MakeCoinCount(top, "coinsGame", {146, 0}, {68, 40}, 24, Color::FromBytes(255, 248, 230));
   kit::MakeButton(top, "bookButton", "Sprites/UI/Buttons/book", {212, 0}, {56, 56}, [&game] { game.Settings(1); });
 
   SceneObject& bottom = kit::Node(panelGame, "bottomBar", {0, 0}, {470, kBarHeight});
@@ -245,6 +247,8 @@ PinchZoom& BuildLevelScreen(Scene& scene, GameManager& game, SceneObject& panelG
   SceneObject& hintCount = kit::Node(bottom, "hintCount", {30, 28}, {34, 34});
   kit::MakeImage(hintCount, "Sprites/UI/badge");
   game.helpCountText = &kit::MakeLabel(hintCount, "helpCountText", "0", {0, 0}, {30, 26}, 18, Color::White());
+  game.helpCountText->wrap = false;
+  hintCount.AddComponent<CountBadge>().count = game.helpCountText;
   Button& zoomButton = kit::MakeButton(bottom, "zoomButton", "Sprites/zoomIn", {100, 0}, {64, 64}, nullptr);
   game.nextButton = &kit::MakeButton(bottom, "nextButton", "Sprites/UI/Buttons/next", {196, 0}, {64, 64},
                                      [&game] { game.Next(); });

@@ -103,6 +103,13 @@ TextLabel& MakeLabel(SceneObject& parent, const std::string& name, const std::st
   return label;
 }
 
+TextLabel& MakeCoinCount(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size, int fontSize,
+                         Color color) {
+  TextLabel& label = MakeLabel(parent, name, "0", position, size, fontSize, color, TextAnchor::MiddleLeft);
+  label.wrap = false;
+  return label;
+}
+
 Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& sprite, Vector2 position,
                    Vector2 size, std::function<void()> onClick) {
   SceneObject& object = Node(parent, name, position, size);

@@ -48,6 +48,10 @@ TextLabel& MakeLabel(SceneObject& parent, const std::string& name, const std::st
                      TextAnchor alignment = TextAnchor::MiddleCenter);
 Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& sprite, Vector2 position,
                    Vector2 size, std::function<void()> onClick);
+// A coin balance to the right of its coin: one line read from the coin on, which shrinks until
+// the largest balance a player can have (nine digits) fits its box.
+TextLabel& MakeCoinCount(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size, int fontSize,
+                         Color color = Color::FromBytes(74, 46, 24));
 // A button with a caption label as its child.
 Button& MakeCaptionButton(SceneObject& parent, const std::string& name, const std::string& sprite,
                           const std::string& caption, Vector2 position, Vector2 size, int fontSize,

@@ -88,9 +88,10 @@ MenuThumbs& BuildThumbsPanel(GameManager& game, PackageManager& packages, Locali
   kit::MakeImage(top, "Sprites/UI/banner");
   kit::MakeButton(top, "backButton", "Sprites/UI/Buttons/back", {-196, 0}, {64, 64},
                   [&game] { game.BackFromMenuThumbs(); });
-  localization.levelsText = &kit::MakeLabel(top, "levelsText", "Levels", {-20, 0}, {220, 54}, 34);
-  kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {168, 0}, {44, 44}, [&game] { game.Shop(5); });
-  game.coinsLevels = &kit::MakeLabel(top, "coinsLevels", "0", {208, 0}, {50, 44}, 26);
+  // The banner's band runs from -180 to 180; its tails beyond are no place for text.
+  localization.levelsText = &kit::MakeLabel(top, "levelsText", "Levels", {-40, 0}, {170, 54}, 34);
+  kit::MakeButton(top, "coinsButton", "Sprites/UI/coin", {70, 0}, {40, 40}, [&game] { game.Shop(5); });
+  game.coinsLevels = &kit::MakeCoinCount(top, "coinsLevels", {133, 0}, {84, 44}, 26);
 
   SceneObject& grid = kit::Node(content, "grid", {0, 0}, {420, kGridHeight});
   const float room = content.Transform().LocalRect().height - 2 * kBarHeight - 8;

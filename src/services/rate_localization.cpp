@@ -17,10 +17,10 @@ std::string DropFirstThree(const std::string& line) {
   return characters.size() > 3 ? Utf8::Encode(characters.substr(3)) : std::string{};
 }
 
-void Fill(TextLabel* label, const std::string& text, bool rightToLeft) {
+void Fill(TextLabel* label, const std::string& text, int language) {
   if (!label) return;
-  label->text = rightToLeft ? RightToLeftShaper::Shape(text) : text;
-  label->rightToLeftVisual = rightToLeft;
+  label->text = FlagsValues::ShapeForLanguage(text, language);
+  label->rightToLeftVisual = FlagsValues::IsRightToLeft(language);
 }
 }  // namespace
 
@@ -46,10 +46,9 @@ void RateLocalization::OnEnable() {
     if (tasset1) data1 = LevelDescription::SplitLines(*tasset1);
   }
   const int language = Localization::selectedLanguage;
-  const bool rightToLeft = FlagsValues::IsRightToLeft(language);
   // 2. and 3. A table without the language keeps the texts the dialog was built with.
-  if (language >= 0 && language < static_cast<int>(data.size())) Fill(message, MessageOf(data[language]), rightToLeft);
-  if (language >= 0 && language < static_cast<int>(data1.size())) Fill(title, TitleOf(data1[language]), rightToLeft);
+  if (language >= 0 && language < static_cast<int>(data.size())) Fill(message, MessageOf(data[language]), language);
+  if (language >= 0 && language < static_cast<int>(data1.size())) Fill(title, TitleOf(data1[language]), language);
 }
 
 }  // namespace glimmer

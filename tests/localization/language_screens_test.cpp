@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 
+#include "game/stored_counters.h"
 #include "localization/flags_values.h"
 #include "localization_fixture.h"
 #include "platform/device/device_profile.h"
@@ -166,6 +167,57 @@ TEST_P(LanguageScreensTest, EveryLanguageDrawsItsMenusWithoutMissingGlyphsOrOver
     game().welcomeScreen->SetActive(false);
     Time::setTimeScale(1);
   }
+}
+
+// The largest balance a player can have, on every screen that shows it: each coin count fits its
+// box on one line (the checks of CheckScreen) and its ink stays on its banner's band, clear of the
+// folded tails at its ends, or inside its plate or badge.
+TEST_P(LanguageScreensTest, TheLargestCoinBalanceFitsEveryBanner) {
+  StartReturningGame();
+  game().coins = StoredCounters::kMaxCoins;
+  game().UpdateUIValues();
+  ASSERT_EQ(game().coinsLevels->text, "999999999");
+  // The banner picture's band spans x 46 to 354 of its 400 columns.
+  constexpr float kBandStart = 46.3f / 400, kBandEnd = 353.7f / 400;
+  int checked = 0;
+  auto checkCoins = [&](const std::string& screen) {
+    CheckScreen("0-uk", screen);
+    for (const auto& [label, drawn] : recorder_->drawn) {
+      const std::string& name = label->Object().Name();
+      if (name.rfind("coins", 0) != 0 && name != "helpCountText") continue;
+      SCOPED_TRACE(screen + " " + label->Object().Path());
+      EXPECT_EQ(drawn.text, "999999999");
+      const Rect ink = drawn.inkOnCanvas;
+      ASSERT_GT(ink.width, 0) << "the balance is drawn";
+      const SceneObject* frame = label->Object().Parent();
+      ASSERT_NE(frame, nullptr);
+      Rect room = frame->Transform().WorldRect();
+      if (frame->Name() == "topBar") {
+        room.x += room.width * kBandStart;
+        room.width *= kBandEnd - kBandStart;
+      }
+      EXPECT_GE(ink.x, room.x) << "left";
+      EXPECT_LE(ink.x + ink.width, room.x + room.width) << "right";
+      EXPECT_GE(ink.y, room.y) << "bottom";
+      EXPECT_LE(ink.y + ink.height, room.y + room.height) << "top";
+      ++checked;
+    }
+  };
+  checkCoins("main");
+  game().ShowPanelFlags();
+  checkCoins("flags");
+  game().BackFromPanelFlags();
+  game().Info();
+  checkCoins("info");
+  game().BackFromInfo();
+  game().NextLevel();
+  game().ShowMenuThumbs();
+  checkCoins("thumbs");
+  game().BackFromMenuThumbs();
+  checkCoins("level");
+  game().Shop(4);
+  checkCoins("shop");
+  EXPECT_EQ(checked, 7) << "the six coin labels and the hints badge, which counts the coins too";
 }
 
 std::vector<std::string> AllDeviceNames() {

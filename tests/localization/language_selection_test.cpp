@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "localization/panel_flags_unloader.h"
 #include "localization_fixture.h"
 #include "platform/assets/content_bundle.h"
 #include "platform/device/input.h"
 #include "platform/graphics/picture.h"
 #include "platform/text/right_to_left_shaper.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
@@ -95,7 +98,8 @@ TEST_F(LanguageSelectionTest, TheFlagNamedThirtySelectsArabicShapedStoredAndKept
   EXPECT_EQ(localization().noStartOverText->text, RightToLeftShaper::Shape(LanguageField(29, 8)));
   EXPECT_EQ(localization().resetGameText->text, RightToLeftShaper::Shape(LanguageField(29, 5)));
   ASSERT_GE(Localization::hints.size(), 12u);
-  EXPECT_EQ(Localization::hints[11], RightToLeftShaper::Shape(LevelTextLine("sa", 11)));
+  EXPECT_EQ(Localization::hints[11],
+            RightToLeftShaper::Shape(LevelTextLine("sa", 11), RightToLeftShaper::Digits::ArabicIndic));
 
   // Pressing it again gives the same display text, not a second reordering.
   FlagButton(30).Click();
@@ -126,6 +130,31 @@ TEST_F(LanguageSelectionTest, HebrewIsShapedRightToLeftButKeepsItsFont) {
   localization().UpdateUI(16);
   EXPECT_EQ(localization().quitGameText->text, LanguageField(16, 4));
   EXPECT_FALSE(localization().quitGameText->rightToLeftVisual);
+}
+
+// Level 12's text ends in its number: Hebrew writes it in Western digits, Arabic in Arabic-Indic
+// ones and Urdu in the Eastern (Extended) Arabic-Indic ones, never in another language's.
+TEST_F(LanguageSelectionTest, EachRightToLeftLanguageWritesNumbersInItsOwnDigits) {
+  struct Case {
+    int language;
+    const char* code;
+    char32_t zero;
+  };
+  const Case cases[] = {{15, "il", U'0'}, {29, "sa", 0x0660}, {34, "ur", 0x06F0}};
+  StartReturningGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    localization().UpdateUI(c.language);
+    ASSERT_GE(Localization::hints.size(), 12u);
+    ASSERT_NE(LevelTextLine(c.code, 11).find("12"), std::string::npos) << "the text carries the number";
+    const std::u32string shown = Utf8::Decode(Localization::hints[11]);
+    EXPECT_NE(shown.find(std::u32string{c.zero + 1, c.zero + 2}), std::u32string::npos);
+    for (const char32_t zero : {U'0', char32_t{0x0660}, char32_t{0x06F0}}) {
+      if (zero == c.zero) continue;
+      const auto isDigit = [zero](char32_t ch) { return ch >= zero && ch <= zero + 9; };
+      EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), isDigit)) << "digits of another language";
+    }
+  }
 }
 
 TEST_F(LanguageSelectionTest, TheQuitAndStartOverQuestionsSayWhatTheyAskInTheLanguage) {

@@ -60,6 +60,28 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"EmptyLinesKept", "\n\n", {U'\n', U'\n'}}, ShapeCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each kind of decimal digit becomes the kind asked for, in reading order of the number.
+TEST(RightToLeftShaperTest, DigitsAreWrittenInTheKindAskedFor) {
+  using Digits = RightToLeftShaper::Digits;
+  struct Case {
+    const char* name;
+    std::string input;
+    Digits digits;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"Hebrew keeps Western digits", "שלום 123", Digits::Western, {U'1', U'2', U'3', U' ', 0x05DD, 0x05D5, 0x05DC, 0x05E9}},
+      {"Arabic-Indic to Western", "ש ١٢", Digits::Western, {U'1', U'2', U' ', 0x05E9}},
+      {"Western to Arabic-Indic", "عدد 34", Digits::ArabicIndic, {0x0663, 0x0664, U' ', 0xFEA9, 0xFEAA, 0xFECB}},
+      {"Extended to Arabic-Indic", "عدد ۳۴", Digits::ArabicIndic, {0x0663, 0x0664, U' ', 0xFEA9, 0xFEAA, 0xFECB}},
+      {"Western to Extended", "عدد 34", Digits::ExtendedArabicIndic, {0x06F3, 0x06F4, U' ', 0xFEA9, 0xFEAA, 0xFECB}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf8::Decode(RightToLeftShaper::Shape(c.input, c.digits)), c.expected);
+  }
+}
+
 TEST(RightToLeftShaperTest, LatinInsideArabicStaysReadableLeftToRight) {
   const std::u32string shaped = Utf8::Decode(RightToLeftShaper::Shape("مرحبا Hello World بك"));
   // The Arabic start is at the right end, the Latin words in the middle read left to right.

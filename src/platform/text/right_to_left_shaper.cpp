@@ -23,9 +23,22 @@ bool IsArabicMark(char32_t cp) {
   return InArabicBlocks(cp) && fribidi_get_bidi_type(cp) == FRIBIDI_TYPE_NSM;
 }
 
-char32_t EasternDigit(char32_t cp) {
-  if (cp >= U'0' && cp <= U'9') return 0x06F0 + (cp - U'0');
-  if (cp >= 0x0660 && cp <= 0x0669) return 0x06F0 + (cp - 0x0660);
+// The digit's value if `cp` is a Western, Arabic-Indic or Extended Arabic-Indic digit, else -1.
+int DigitValue(char32_t cp) {
+  for (const char32_t zero : {U'0', char32_t{0x0660}, char32_t{0x06F0}}) {
+    if (cp >= zero && cp <= zero + 9) return static_cast<int>(cp - zero);
+  }
+  return -1;
+}
+
+char32_t WrittenDigit(char32_t cp, RightToLeftShaper::Digits digits) {
+  const int value = DigitValue(cp);
+  if (value < 0) return cp;
+  switch (digits) {
+    case RightToLeftShaper::Digits::Western: return U'0' + value;
+    case RightToLeftShaper::Digits::ArabicIndic: return 0x0660 + value;
+    case RightToLeftShaper::Digits::ExtendedArabicIndic: return 0x06F0 + value;
+  }
   return cp;
 }
 
@@ -33,12 +46,12 @@ bool IsLineBreak(char32_t cp) { return cp == U'\r' || cp == U'\n'; }
 
 }  // namespace
 
-std::u32string RightToLeftShaper::ShapeLine(std::u32string_view line) {
+std::u32string RightToLeftShaper::ShapeLine(std::u32string_view line, Digits digits) {
   std::vector<FriBidiChar> text;
   text.reserve(line.size());
   for (char32_t cp : line) {
     if (IsArabicMark(cp)) continue;
-    text.push_back(EasternDigit(cp));
+    text.push_back(WrittenDigit(cp, digits));
   }
   const auto length = static_cast<FriBidiStrIndex>(text.size());
   if (length == 0) return {};
@@ -76,7 +89,7 @@ std::u32string RightToLeftShaper::ShapeLine(std::u32string_view line) {
   return visual;
 }
 
-std::string RightToLeftShaper::Shape(std::string_view utf8) {
+std::string RightToLeftShaper::Shape(std::string_view utf8, Digits digits) {
   const std::u32string text = Utf8::Decode(utf8);
   std::u32string out;
   out.reserve(text.size());
@@ -84,7 +97,7 @@ std::string RightToLeftShaper::Shape(std::string_view utf8) {
   while (start <= text.size()) {
     std::size_t end = start;
     while (end < text.size() && !IsLineBreak(text[end])) ++end;
-    out += ShapeLine(std::u32string_view(text).substr(start, end - start));
+    out += ShapeLine(std::u32string_view(text).substr(start, end - start), digits);
     if (end >= text.size()) break;
     out.push_back(text[end]);
     if (text[end] == U'\r' && end + 1 < text.size() && text[end + 1] == U'\n') {
