@@ -29,6 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kMiB = 1024.0 * 1024.0;
+// Each reading is taken once the level loaded last has been on screen for a second, as a player
+// sees it, rather than in the middle of its loading.
+constexpr int kSettleFrames = 60;
 
 // A line of /proc/self/status in kB ("VmRSS", "RssAnon", "RssFile"), 0 when missing.
 long StatusKilobytes(const std::string& field) {
@@ -115,9 +118,11 @@ void BM_MemoryOverLevelLoads(benchmark::State& state) {
     }
     game.Play();
     game.LoadLevels(20);
+    game.Frames(kSettleFrames);
     const long after20 = StatusKilobytes("VmRSS");
     game.Report(state, "_after_20");
     game.LoadLevels(180);
+    game.Frames(kSettleFrames);
     const long after200 = StatusKilobytes("VmRSS");
     game.Report(state, "_after_200");
     state.counters["growth_percent"] = 100.0 * static_cast<double>(after200 - after20) / static_cast<double>(after20);

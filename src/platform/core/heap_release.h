@@ -16,7 +16,7 @@ namespace glimmer {
 // memory beyond what is in use, the free pages go back; below it they are kept for reuse.
 class HeapRelease {
  public:
-  static constexpr std::size_t kSlackBytes = std::size_t{12} << 20;
+  static constexpr std::size_t kSlackBytes = std::size_t{8} << 20;
   static constexpr int kFramesBetweenChecks = 30;
 
   // Every thread allocates from the one arena, so that what a worker frees (a decoded or scaled
