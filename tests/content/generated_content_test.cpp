@@ -74,6 +74,7 @@ TEST(GeneratedContentTest, LevelsAreRedrawnExactlyFromTheirSeed) {
     SCOPED_TRACE(std::string(kPackageNames[package]) + " level " + std::to_string(level));
     const BuiltLevel built = LevelBuilder::Build(package, level);
     ASSERT_TRUE(built.picture);
+    LevelBuilder::ClearUnreadChangedArea(package, built.picture.get(), built.lines);
     std::string error;
     const auto pictures = kTree.OpenPictures(package, &error);
     ASSERT_NE(pictures, nullptr) << error;

@@ -137,7 +137,6 @@ BuiltLevel LevelBuilder::Build(int package, int level) {
     if (!problems.empty()) continue;
     SceneRecord record = SceneRecorder::Record(original, changed);
     if (!PlausibilityRules::Check(level, record).empty()) continue;
-    ClearUnreadChangedArea(package, picture.get(), lines);
     built.record = std::move(record);
     built.picture = std::move(picture);
     built.thumbnail = std::move(thumbnail);

@@ -15,8 +15,9 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// One finished level: the level picture (as shipped, see ClearUnreadChangedArea), the thumbnail
-// picture, its five lines and its scene record, already passed by the content checker.
+// One finished level: the level picture as composed (ClearUnreadChangedArea makes it the shipped
+// one), the thumbnail picture, its five lines and its scene record, already passed by the
+// content checker.
 struct BuiltLevel {
   SurfacePtr picture;
   SurfacePtr thumbnail;

@@ -4,7 +4,8 @@
 //   packages 1-3  SERVER/asset_bundles/android/<name>/<name> (the picture bundle) and
 //                 LEVELS/<name>/<name>_cordinates.txt, which the bundler puts in the text bundle.
 // A partial run (--package, --level), for looking at pictures, writes LEVELS/<name>/<L>.png and
-// <1000 + L>.png instead and leaves the shipped content alone.
+// <1000 + L>.png instead (the changed picture whole, where the shipped one keeps only the five
+// patches) and leaves the shipped content alone.
 //
 // levelgen --levels DIR --resources DIR --server DIR [--threads N] [--package P] [--level L]
 //          [--stamp FILE]
@@ -151,6 +152,11 @@ int main(int argc, char** argv) {
     for (std::size_t j = next++; j < jobs.size(); j = next++) {
       const Job job = jobs[j];
       BuiltLevel built = LevelBuilder::Build(job.package, job.level);
+      // What ships keeps only the patches of the changed picture; a partial run, for looking at
+      // pictures, shows the changed picture whole.
+      if (built.picture && complete) {
+        LevelBuilder::ClearUnreadChangedArea(job.package, built.picture.get(), built.lines);
+      }
       LevelPngs& encoded = pngs[job.package][job.level];
       bool made = built.picture && EncodeRgbPng(built.picture.get(), &encoded.picture) &&
                   EncodeRgbPng(built.thumbnail.get(), &encoded.thumbnail);
