@@ -145,7 +145,7 @@ int CompletedLevels(const fs::path& file, const std::vector<std::string>& packag
 }
 
 // Plays the 200 levels of each of the first `packageCount` packages from level 1, in one game;
-// true when all of them were completed. Reports memory after `early` levels and every 50 after.
+// true when all of them were completed. Reports memory up to `early` levels and every 50 after.
 bool PlayAll(int packageCount, int early, std::mt19937& random) {
   constexpr int kLevels = 200;
   Data data = FreshData("levels", 0);
@@ -176,22 +176,26 @@ bool PlayAll(int packageCount, int early, std::mt19937& random) {
   const int total = kLevels * packageCount;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = StartGame(GLIMMER_GAME, data.Arguments(), (data.dir / "errors.txt").string());
-  // Resident memory when the completed count first reached each mark.
-  std::map<int, long> kbAt;
+  // Resident memory sampled by the number of levels complete at the time. A mark's figure is the
+  // median over the ten levels up to it, all on the level screen: a single sample can fall on a
+  // passing moment, such as the book after a package.
+  std::map<int, std::vector<long>> samplesAt;
   std::vector<int> marks = {early};
   for (int mark = 100; mark <= total; mark += 50) marks.push_back(mark);
+  std::size_t reached = 0;
   long lastKb = -1;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     const long kb = ResidentKilobytes(pid);
-    if (kb > 0) lastKb = kb;
     const int completed = CompletedLevels(data.file(), packages);
-    for (int mark : marks) {
-      if (completed >= mark && !kbAt.count(mark) && kb > 0) {
-        kbAt[mark] = kb;
-        std::printf("soak: %d levels complete after %.0f s\n", completed,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      }
+    if (kb > 0) {
+      lastKb = kb;
+      samplesAt[completed].push_back(kb);
+    }
+    if (reached < marks.size() && completed >= marks[reached]) {
+      std::printf("soak: %d levels complete after %.0f s\n", completed,
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      while (reached < marks.size() && completed >= marks[reached]) ++reached;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
@@ -202,13 +206,23 @@ bool PlayAll(int packageCount, int early, std::mt19937& random) {
   std::printf("soak: %d levels of %d package%s played in one game in %.0f s (exit %d), %d complete\n", total,
               packageCount, packageCount == 1 ? "" : "s", seconds, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
               completed);
-  const long earlyKb = kbAt.count(early) ? kbAt[early] : -1;
+  auto medianUpTo = [&samplesAt](int mark) -> long {
+    std::vector<long> window;
+    for (auto it = samplesAt.lower_bound(mark - 10); it != samplesAt.end() && it->first < mark; ++it) {
+      window.insert(window.end(), it->second.begin(), it->second.end());
+    }
+    if (window.empty()) return -1;
+    std::nth_element(window.begin(), window.begin() + window.size() / 2, window.end());
+    return window[window.size() / 2];
+  };
+  const long earlyKb = medianUpTo(early);
   for (int mark : marks) {
-    const long kb = kbAt.count(mark) ? kbAt[mark] : -1;
-    std::printf("soak: memory after %3d levels: %ld kB (%+.1f %% against after %d)\n", mark, kb,
-                earlyKb > 0 && kb > 0 ? 100.0 * (kb - earlyKb) / earlyKb : 0.0, early);
+    const long kb = medianUpTo(mark);
+    std::printf("soak: memory playing levels %3d to %3d: %ld kB (median; %+.1f %% against levels %d to %d)\n",
+                mark - 9, mark, kb, earlyKb > 0 && kb > 0 ? 100.0 * (kb - earlyKb) / earlyKb : 0.0, early - 9,
+                early);
   }
-  std::printf("soak: memory at the last sample: %ld kB\n", lastKb);
+  std::printf("soak: memory at the last sample, the book shown after the last level: %ld kB\n", lastKb);
   if (ok) fs::remove_all(data.dir);
   if (!ok) std::printf("soak: kept %s\n", data.dir.c_str());
   return ok;
