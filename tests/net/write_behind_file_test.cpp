@@ -113,7 +113,7 @@ TEST_F(WriteBehindFileTest, AbandoningDropsWhatIsQueuedAndWaitsForTheWriteInProg
   const std::size_t fitting = static_cast<std::size_t>(capacity) / kBuffer;
   std::string error;
   constexpr std::size_t kBuffers = 4;
-  auto file = WriteBehindFile::Open(pipe, {false, true, kBuffer, kBuffers}, error);
+  auto file = WriteBehindFile::Open(pipe, {true, true, kBuffer, kBuffers}, error);
   ASSERT_NE(file, nullptr) << error;
   // The pipe's worth, one more the worker blocks on, and the queue behind it.
   const std::string body = Pattern(kBuffer);

@@ -60,7 +60,6 @@ bool WriteBehindFile::WriteOut(const Buffer& buffer) {
     next += wrote;
     left -= static_cast<std::size_t>(wrote);
   }
-  if (digest_) digest_->Update(buffer.bytes.get(), buffer.size);
   if (options_.durable) {
     // Only a head start for the write-back (Close() still flushes everything), so a file that
     // cannot take it (a device, a pipe) loses nothing by its failure.
@@ -71,21 +70,31 @@ bool WriteBehindFile::WriteOut(const Buffer& buffer) {
   return true;
 }
 
-void WriteBehindFile::Run() {
+void WriteBehindFile::Serve(std::deque<Buffer*>& queue, bool writing) {
   for (;;) {
-    Buffer buffer;
+    Buffer* buffer = nullptr;
+    bool skip = false;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return !queued_.empty() || stopping_ || abandoned_; });
-      if (abandoned_ || queued_.empty()) return;
-      buffer = std::move(queued_.front());
-      queued_.pop_front();
+      changed_.wait(lock, [&] { return !queue.empty() || stopping_ || abandoned_; });
+      if (abandoned_ || queue.empty()) return;
+      buffer = queue.front();
+      queue.pop_front();
+      skip = failed_;
     }
-    if (!Failed()) WriteOut(buffer);
+    if (!skip) {
+      if (writing) {
+        WriteOut(*buffer);
+      } else {
+        digest_->Update(buffer->bytes.get(), buffer->size);
+      }
+    }
     {
       std::lock_guard lock(mutex_);
-      buffer.size = 0;
-      spare_.push_back(std::move(buffer));
+      if (--buffer->users == 0) {
+        buffer->size = 0;
+        spare_.push_back(buffer);
+      }
     }
     changed_.notify_all();
   }
@@ -93,15 +102,18 @@ void WriteBehindFile::Run() {
 
 bool WriteBehindFile::TakeBuffer() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return failed_ || abandoned_ || !spare_.empty() || buffers_ < options_.maxBuffers; });
+  changed_.wait(lock, [this] {
+    return failed_ || abandoned_ || !spare_.empty() || buffers_.size() < options_.maxBuffers;
+  });
   if (failed_ || abandoned_) return false;
   if (!spare_.empty()) {
-    filling_ = std::move(spare_.back());
+    filling_ = spare_.back();
     spare_.pop_back();
   } else {
-    filling_.bytes = std::make_unique_for_overwrite<char[]>(options_.bufferBytes);
-    filling_.size = 0;
-    ++buffers_;
+    auto buffer = std::make_unique<Buffer>();
+    buffer->bytes = std::make_unique_for_overwrite<char[]>(options_.bufferBytes);
+    filling_ = buffer.get();
+    buffers_.push_back(std::move(buffer));
   }
   return true;
 }
@@ -109,25 +121,36 @@ bool WriteBehindFile::TakeBuffer() {
 void WriteBehindFile::Submit() {
   {
     std::lock_guard lock(mutex_);
-    queued_.push_back(std::move(filling_));
-    filling_ = Buffer{};
+    filling_->users = digest_ ? 2 : 1;
+    toWrite_.push_back(filling_);
+    if (digest_) toHash_.push_back(filling_);
+    filling_ = nullptr;
   }
-  if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+  if (!writer_.joinable()) {
+    writer_ = std::thread([this] { Serve(toWrite_, true); });
+    if (digest_) hasher_ = std::thread([this] { Serve(toHash_, false); });
+  }
   changed_.notify_all();
 }
 
 bool WriteBehindFile::Append(const char* bytes, std::size_t count) {
   if (descriptor_ < 0 || Failed()) return false;
   while (count > 0) {
-    if (!filling_.bytes && !TakeBuffer()) return false;
-    const std::size_t piece = std::min(count, options_.bufferBytes - filling_.size);
-    std::memcpy(filling_.bytes.get() + filling_.size, bytes, piece);
-    filling_.size += piece;
+    if (!filling_ && !TakeBuffer()) return false;
+    const std::size_t piece = std::min(count, options_.bufferBytes - filling_->size);
+    std::memcpy(filling_->bytes.get() + filling_->size, bytes, piece);
+    filling_->size += piece;
     bytes += piece;
     count -= piece;
-    if (filling_.size == options_.bufferBytes) Submit();
+    if (filling_->size == options_.bufferBytes) Submit();
   }
   return true;
+}
+
+void WriteBehindFile::StopThreads() {
+  changed_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  if (hasher_.joinable()) hasher_.join();
 }
 
 bool WriteBehindFile::Close() {
@@ -135,18 +158,17 @@ bool WriteBehindFile::Close() {
     Fail("cannot write " + path_.string() + ": already closed");
     return false;
   }
-  if (worker_.joinable()) {
-    if (filling_.size > 0) Submit();
+  if (writer_.joinable()) {
+    if (filling_ && filling_->size > 0) Submit();
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
-    worker_.join();
-  } else if (filling_.size > 0 && !Failed()) {
-    WriteOut(filling_);
+    StopThreads();
+  } else if (filling_ && filling_->size > 0 && !Failed() && WriteOut(*filling_) && digest_) {
+    digest_->Update(filling_->bytes.get(), filling_->size);
   }
-  filling_ = Buffer{};
+  filling_ = nullptr;
   if (!Failed() && options_.durable && ::fsync(descriptor_) != 0) {
     Fail("cannot write " + path_.string() + ": " + std::strerror(errno));
   }
@@ -161,9 +183,8 @@ void WriteBehindFile::Abandon() {
     std::lock_guard lock(mutex_);
     abandoned_ = true;
   }
-  changed_.notify_all();
   // Waits for the one write in progress, if any.
-  if (worker_.joinable()) worker_.join();
+  StopThreads();
   if (descriptor_ >= 0) {
     ::close(descriptor_);
     descriptor_ = -1;

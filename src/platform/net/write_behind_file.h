@@ -17,10 +17,10 @@
 namespace glimmer {
 
 // A response body on its way to a file. The receiving thread only copies each piece into a
-// large buffer; a thread of the file's own writes the full buffers, hashes them and, for a
-// durable file, starts their write-back to the disk at once, so that the flush at the end waits
-// for the last buffer and not for the whole body. A body that fits one buffer is written without
-// a thread.
+// large buffer; a thread of the file's own writes the full buffers and, for a durable file,
+// starts their write-back to the disk at once, so that the flush at the end waits for the last
+// buffer and not for the whole body; another hashes the same buffers meanwhile (hashing costs
+// about as much as the write itself). A body that fits one buffer is written without threads.
 class WriteBehindFile {
  public:
   struct Options {
@@ -55,16 +55,20 @@ class WriteBehindFile {
   struct Buffer {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
+    // The threads still to finish with it: the writer, and the hasher if any.
+    int users = 0;
   };
 
   WriteBehindFile(std::filesystem::path path, int descriptor, Options options);
-  // The worker thread, or the caller's while there is no worker.
+  // The writer thread, or the caller's while there are no threads.
   bool WriteOut(const Buffer& buffer);
-  void Run();
-  // An empty buffer to fill: a spare one, a new one, or the next one the worker frees.
+  // Each thread takes the buffers of its queue in order and gives each back when done with it.
+  void Serve(std::deque<Buffer*>& queue, bool writing);
+  // An empty buffer to fill: a spare one, a new one, or the next one the threads free.
   bool TakeBuffer();
-  // Hands the filled buffer to the worker, starting it on the first.
+  // Hands the filled buffer to the threads, starting them on the first.
   void Submit();
+  void StopThreads();
   void Fail(std::string why);
   bool Failed() const;
 
@@ -73,20 +77,22 @@ class WriteBehindFile {
   const Options options_;
   std::optional<Sha256Stream> digest_;
   std::string sha256_;
-  // Where the next buffer written by the worker starts.
+  // Where the next buffer written starts.
   std::uint64_t written_ = 0;
 
-  Buffer filling_;
+  Buffer* filling_ = nullptr;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Buffer> queued_;
-  std::vector<Buffer> spare_;
-  std::size_t buffers_ = 0;
+  std::vector<std::unique_ptr<Buffer>> buffers_;
+  std::deque<Buffer*> toWrite_;
+  std::deque<Buffer*> toHash_;
+  std::vector<Buffer*> spare_;
   bool stopping_ = false;
   bool abandoned_ = false;
   bool failed_ = false;
   std::string error_;
-  std::thread worker_;
+  std::thread writer_;
+  std::thread hasher_;
 };
 
 }  // namespace glimmer
