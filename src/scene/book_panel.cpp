@@ -341,8 +341,9 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   PanelMessages& messages = *introBox.messages;
   kit::MakeIconButton(*introBox.box, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
                       {180, 70}, [&messages] { messages.ClosePanel(); });
-  SceneObject& character = kit::Node(kit::SafeArea(bookIntro), "character", {170, -330}, {160, 300});
-  character.Transform().localScale = {0.75f, 0.75f, 1};
+  // Facing the message, so the hand she holds out points at it and stays on the screen.
+  SceneObject& character = kit::Node(kit::SafeArea(bookIntro), "character", {160, -330}, {160, 300});
+  character.Transform().localScale = {-0.75f, 0.75f, 1};
   SkeletonAnimation& skeleton = character.AddComponent<SkeletonAnimation>();
   skeleton.SetSkeletonData(SkeletonData::LoadFromResourceRoot(
       PackagedResources::Instance().Root(),

@@ -51,8 +51,8 @@ void AddInfoDemonstration(GameManager& game, SceneObject& panelInfo, SceneObject
   kit::MakeImage(magic, "Sprites/UI/sparkle");
 
   // The guide character in the corner, dressed for the active package.
-  SceneObject& character = kit::Node(panelInfo, "infoCharacter", {178, -300}, {160, 300});
-  character.Transform().localScale = {0.7f, 0.7f, 1};
+  SceneObject& character = kit::Node(panelInfo, "infoCharacter", {130, -300}, {160, 300});
+  character.Transform().localScale = {0.65f, 0.65f, 1};
   SkeletonAnimation& skeleton = character.AddComponent<SkeletonAnimation>();
   skeleton.SetSkeletonData(SkeletonData::LoadFromResourceRoot(
       PackagedResources::Instance().Root(),

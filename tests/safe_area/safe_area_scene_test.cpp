@@ -18,6 +18,8 @@
 #include "platform/core/scene.h"
 #include "platform/device/device_profile.h"
 #include "platform/device/screen.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/ui/quad_source.h"
 #include "platform/graphics/picture.h"
 #include "platform/sdl/sdl_runtime.h"
 #include "platform/store/preference_store.h"
@@ -95,6 +97,27 @@ class SafeAreaSceneTest : public ::testing::TestWithParam<std::string> {
     return *panel;
   }
 
+  static bool Inside(Rect r, Rect safe, float slack) {
+    return r.x >= safe.x - slack && r.y >= safe.y - slack && r.x + r.width <= safe.x + safe.width + slack &&
+           r.y + r.height <= safe.y + safe.height + slack;
+  }
+  // The box around every part picture of the character's current pose, in screen pixels.
+  static Rect DrawnBounds(const SkeletonAnimation& character) {
+    std::vector<DrawQuad> quads;
+    character.CollectQuads(quads);
+    if (quads.empty()) return {};
+    float x0 = quads[0].corners[0].x, y0 = quads[0].corners[0].y, x1 = x0, y1 = y0;
+    for (const DrawQuad& quad : quads) {
+      for (const Vector2& corner : quad.corners) {
+        x0 = std::min(x0, corner.x);
+        y0 = std::min(y0, corner.y);
+        x1 = std::max(x1, corner.x);
+        y1 = std::max(y1, corner.y);
+      }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+
   // Each shown button, label with words and picture of the panel's content that reaches
   // outside the safe area, by path.
   static std::vector<std::string> Outside(const SceneObject& panel) {
@@ -116,6 +139,14 @@ class SafeAreaSceneTest : public ::testing::TestWithParam<std::string> {
     panel.GetComponentsInChildren(labels);
     for (const TextLabel* label : labels) {
       if (!label->text.empty()) check(label->Object());
+    }
+    // The guide character as drawn now: the box around its parts' pictures.
+    std::vector<SkeletonAnimation*> characters;
+    panel.GetComponentsInChildren(characters);
+    for (const SkeletonAnimation* character : characters) {
+      if (character->IsActiveAndEnabled() && !Inside(DrawnBounds(*character), safe, kSlack)) {
+        outside.push_back(character->Object().Path() + " (as drawn)");
+      }
     }
     // Pictures of content: everything under "SafeArea" with a picture to show.
     for (const auto& child : panel.Children()) {
@@ -213,6 +244,32 @@ TEST_P(SafeAreaSceneTest, ASwitchOfDeviceReLaysEveryPanelWithoutARestart) {
     Frames(1);
     EXPECT_EQ(runtime_->renderer().Capture().Height(), Screen::height()) << "the frame is drawn at the new size";
     Shot(name, GetParam() + "-to-" + other);
+  }
+}
+
+// The guide character moves its arms and turns as it plays its animations: on every screen, each
+// pose of a whole round of them stays inside the safe area.
+TEST_P(SafeAreaSceneTest, TheGuideCharacterStaysInsideTheSafeAreaThroughItsAnimations) {
+  for (const char* name : {"panelInfo", "bookIntro", "panelDownload", "panelRateBox", "panelRateBoxStart"}) {
+    SCOPED_TRACE(name);
+    SceneObject& panel = ShowOnly(name);
+    std::vector<SkeletonAnimation*> characters;
+    panel.GetComponentsInChildren(characters);
+    ASSERT_FALSE(characters.empty());
+    Rect reach = DrawnBounds(*characters.front());
+    // The info panel's round (its animation, the welcome, the wait of 5 s) is the longest.
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+      scene_->Tick(1.0 / 60);
+      const Rect pose = DrawnBounds(*characters.front());
+      const float x1 = std::max(reach.x + reach.width, pose.x + pose.width);
+      const float y1 = std::max(reach.y + reach.height, pose.y + pose.height);
+      reach.x = std::min(reach.x, pose.x);
+      reach.y = std::min(reach.y, pose.y);
+      reach.width = x1 - reach.x;
+      reach.height = y1 - reach.y;
+    }
+    EXPECT_TRUE(Inside(reach, Screen::safeArea(), 0.5f))
+        << "reaches " << reach.x << ".." << reach.x + reach.width << " x " << reach.y << ".." << reach.y + reach.height;
   }
 }
 
