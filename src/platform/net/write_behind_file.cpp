@@ -1,12 +1,18 @@
 #include "platform/net/write_behind_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 namespace glimmer {
+
+namespace {
+// Linux's per-thread nice value; 10 leaves a thread about a tenth of a core that the frame wants.
+constexpr int kBackgroundNice = 10;
+}  // namespace
 
 WriteBehindFile::WriteBehindFile(std::filesystem::path path, int descriptor, Options options)
     : path_(std::move(path)), descriptor_(descriptor), options_(options) {
@@ -71,6 +77,9 @@ bool WriteBehindFile::WriteOut(const Buffer& buffer) {
 }
 
 void WriteBehindFile::Serve(std::deque<Buffer*>& queue, bool writing) {
+  // Behind the game's frames when the cores are few: the buffers hold the body meanwhile. A
+  // refusal only leaves the thread at the usual priority.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kBackgroundNice);
   for (;;) {
     Buffer* buffer = nullptr;
     bool skip = false;
