@@ -183,8 +183,8 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
   writer.hintText1 = &hintText1;
   writer.papirus = &papyrusImage;
 
-  // The guide character cheers at the side.
-  SkeletonAnimation& skeleton = kit::GuideCharacter(panelHint, game.girlMaterial, {175, -330}, 0.8f);
+  // The guide character cheers at the side, her arms on the screen when she throws them up.
+  SkeletonAnimation& skeleton = kit::GuideCharacter(panelHint, game.girlMaterial, {136, -330}, 0.65f);
   SceneObject& character = skeleton.Object();
   CharacterAnim& anim = character.AddComponent<CharacterAnim>();
   anim.sGraphics = &skeleton;

@@ -250,12 +250,20 @@ TEST_P(SafeAreaSceneTest, ASwitchOfDeviceReLaysEveryPanelWithoutARestart) {
 // The guide character moves its arms and turns as it plays its animations: on every screen, each
 // pose of a whole round of them stays inside the safe area.
 TEST_P(SafeAreaSceneTest, TheGuideCharacterStaysInsideTheSafeAreaThroughItsAnimations) {
-  for (const char* name : {"panelInfo", "bookIntro", "panelDownload", "panelRateBox", "panelRateBoxStart"}) {
+  for (const char* name : {"panelInfo", "bookIntro", "panelDownload", "panelRateBox", "panelRateBoxStart", "panelHint"}) {
     SCOPED_TRACE(name);
-    SceneObject& panel = ShowOnly(name);
+    // The completion panel lies inside the level screen.
+    const bool completion = std::string(name) == "panelHint";
+    SceneObject& panel = completion ? *game_->panelHint : ShowOnly(name);
+    if (completion) {
+      ShowOnly("panelGame");
+      panel.SetActive(true);
+    }
     std::vector<SkeletonAnimation*> characters;
     panel.GetComponentsInChildren(characters);
     ASSERT_FALSE(characters.empty());
+    // The game cheers once on the completion panel before the character stands idle.
+    if (completion) characters.front()->SetAnimation(0, "Play screen", false);
     Rect reach = DrawnBounds(*characters.front());
     // The info panel's round (its animation, the welcome, the wait of 5 s) is the longest.
     for (int frame = 0; frame < 12 * 60; ++frame) {
