@@ -58,10 +58,11 @@ long ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
-// A folder with one 30 MB file of random bytes (nothing compresses it on the way).
-const fs::path& ThirtyMegabyteTree() {
-  static const fs::path root = [] {
-    const fs::path path = fs::temp_directory_path() / ("glimmer-bench-download-" + std::to_string(getpid()));
+// A folder with one 30 MB file of random bytes (nothing compresses it on the way), and the
+// copies the rounds write beside it; removed when the program ends (some 150 MB otherwise stay).
+struct ScratchTree {
+  fs::path path = fs::temp_directory_path() / ("glimmer-bench-download-" + std::to_string(getpid()));
+  ScratchTree() {
     fs::create_directories(path / "files");
     std::ofstream out(path / "files/bundle", std::ios::binary);
     std::mt19937_64 random(7);
@@ -70,9 +71,16 @@ const fs::path& ThirtyMegabyteTree() {
       for (auto& word : block) word = random();
       out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
     }
-    return path;
-  }();
-  return root;
+  }
+  ~ScratchTree() {
+    std::error_code code;
+    fs::remove_all(path, code);
+  }
+};
+
+const fs::path& ThirtyMegabyteTree() {
+  static const ScratchTree tree;
+  return tree.path;
 }
 
 double Median(std::vector<double> values) {
