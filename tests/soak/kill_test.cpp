@@ -22,6 +22,13 @@ constexpr int kLatestKillMs = 700;
 
 class KillTest : public ::testing::TestWithParam<int> {};
 
+void ExpectNoStoreMovedAside(const std::filesystem::path& data) {
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+        << "the game took the store for damaged: " << entry.path();
+  }
+}
+
 TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
   namespace fs = std::filesystem;
   const unsigned seed = std::random_device{}();
@@ -29,15 +36,7 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
   std::mt19937 random(seed);
   const fs::path data = fs::temp_directory_path() / ("glimmer-kill-" + std::to_string(::getpid()) + "-" +
                                                      std::to_string(GetParam()));
-  fs::remove_all(data);
-  fs::create_directories(data);
-  WriteText(data / "settings.json", SmallScreenSettings());
-  {
-    auto store = PreferenceStore::Open(data);  // a returning player: no welcome message
-    store->SetInt("FirstRun", 1);
-    AskedToRateAlready(*store);
-    ASSERT_TRUE(store->Save());
-  }
+  ASSERT_TRUE(StartNewPlayer(data));
   const auto levels = ReadLevels(fs::path(GLIMMER_RESOURCE_DIR) / "qx_dravens_cordinates.txt");
   ASSERT_EQ(levels.size(), 200u);
   const fs::path file = data / PreferenceStore::kFileName;
@@ -51,6 +50,12 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
   int killsDuringPlay = 0;
   for (int attempt = 0; (kills < kKillsPerShard || killsDuringPlay == 0) && attempt < 6 * kKillsPerShard;
        ++attempt) {
+    if (SolvedLevels(before.ints, "qx_dravens", 200) == 200) {
+      // A fast machine can solve the whole package: its script would then lead to the book.
+      ExpectNoStoreMovedAside(data);
+      ASSERT_TRUE(StartNewPlayer(data));
+      before = ReadStore(file);
+    }
     const int level = std::max<long long>(1, before.ints["qx_dravensCurrentLevel"]);
     std::map<int, int> masks = FoundMasks(before.ints, "qx_dravens", 200);
     WriteText(data / "play.txt", PlayScript(levels, level, 20, 200, masks, random));
@@ -84,10 +89,7 @@ TEST_P(KillTest, KilledDuringPlayTheStoreStaysWholeAndProgressOnlyGrows) {
   EXPECT_GE(kills, kKillsPerShard);
   // The kills must also have come during play, not only while starting.
   EXPECT_GT(killsDuringPlay, 0) << "every kill came before the run had found a difference";
-  for (const auto& entry : fs::directory_iterator(data)) {
-    EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
-        << "the game took the store for damaged: " << entry.path();
-  }
+  ExpectNoStoreMovedAside(data);
   RecordProperty("kills", kills);
   RecordProperty("kills_during_play", killsDuringPlay);
   fs::remove_all(data);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game/level_description.h"
+#include "platform/store/preference_store.h"
 
 extern char** environ;
 
@@ -238,6 +239,28 @@ template <typename Store>
 void AskedToRateAlready(Store& store) {
   store.SetInt("RateBoxCON10", 1);
   for (int solved = 30; solved <= 800; solved += 30) store.SetInt("RateBoxCON" + std::to_string(solved), 1);
+}
+
+// Levels of package `p` whose five differences are all found.
+template <typename Ints>
+int SolvedLevels(const Ints& ints, const std::string& p, int levelsCount) {
+  const std::map<int, int> masks = FoundMasks(ints, p, levelsCount);
+  return static_cast<int>(std::count_if(masks.begin(), masks.end(), [](const auto& entry) { return entry.second == 31; }));
+}
+
+inline std::string SmallScreenSettings();
+inline void WriteText(const std::filesystem::path& file, const std::string& text);
+
+// `dir` emptied and made the data folder of a returning player (no welcome message, asked to
+// rate already) on a small screen; false when the store cannot be saved there.
+inline bool StartNewPlayer(const std::filesystem::path& dir) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  WriteText(dir / "settings.json", SmallScreenSettings());
+  auto store = PreferenceStore::Open(dir);
+  store->SetInt("FirstRun", 1);
+  AskedToRateAlready(*store);
+  return store->Save();
 }
 
 inline std::string ReadText(const std::filesystem::path& file) {

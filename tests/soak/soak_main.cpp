@@ -61,12 +61,8 @@ struct Data {
 
 Data FreshData(const std::string& name, int package) {
   Data data{fs::temp_directory_path() / ("glimmer-soak-" + name + "-" + std::to_string(::getpid()))};
-  fs::remove_all(data.dir);
-  fs::create_directories(data.dir);
-  WriteText(data.dir / "settings.json", SmallScreenSettings());
+  StartNewPlayer(data.dir);
   auto store = PreferenceStore::Open(data.dir);
-  store->SetInt("FirstRun", 1);
-  AskedToRateAlready(*store);
   store->SetInt("ACTIVE_PACKAGE", package);
   store->Save();
   return data;
@@ -83,19 +79,38 @@ std::map<int, std::vector<Rectangle>> LevelsOf(const std::string& p) {
   return text ? ParseLevels(*text) : std::map<int, std::vector<Rectangle>>{};
 }
 
+// The store moved aside somewhere in `dir`, or "".
+std::string MovedAsideStore(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return entry.path().string();
+  }
+  return "";
+}
+
 bool Kills(int total, std::mt19937& random) {
   const Data data = FreshData("kills", 0);
   const auto levels = LevelsOf("qx_dravens");
   if (levels.size() != 200) return false;
   std::uniform_int_distribution<int> killAfterMs(20, 1500);
   StoreSnapshot before = ReadStore(data.file());
-  int kills = 0, endedAlone = 0;
+  int kills = 0, endedAlone = 0, players = 1, solved = 0;
   const auto start = std::chrono::steady_clock::now();
   while (kills < total) {
+    if (SolvedLevels(before.ints, "qx_dravens", 200) == 200) {
+      // The whole package solved: its script would lead to the book. A new player starts.
+      if (const std::string moved = MovedAsideStore(data.dir); !moved.empty()) {
+        std::printf("soak: the game took the store for damaged: %s\n", moved.c_str());
+        return false;
+      }
+      ++solved;
+      ++players;
+      StartNewPlayer(data.dir);
+      before = ReadStore(data.file());
+    }
     const int level = std::max<long long>(1, before.ints["qx_dravensCurrentLevel"]);
     std::map<int, int> masks = FoundMasks(before.ints, "qx_dravens", 200);
     WriteText(data.dir / "play.txt", PlayScript(levels, level, 20, 200, masks, random));
-    const pid_t pid = StartGame(GLIMMER_GAME, data.Arguments());
+    const pid_t pid = StartGame(GLIMMER_GAME, data.Arguments(), (data.dir / "errors.txt").string());
     if (pid <= 0) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
     kill(pid, SIGKILL);
@@ -104,7 +119,8 @@ bool Kills(int total, std::mt19937& random) {
     if (WIFEXITED(status)) {
       ++endedAlone;
       if (WEXITSTATUS(status) != 0) {
-        std::printf("soak: the game ended with status %d before a kill\n", WEXITSTATUS(status));
+        std::printf("soak: the game ended with status %d before a kill:\n%s\n", WEXITSTATUS(status),
+                    ReadText(data.dir / "errors.txt").c_str());
         return false;
       }
     } else {
@@ -124,14 +140,13 @@ bool Kills(int total, std::mt19937& random) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("soak: %d kills (%d runs ended by themselves) in %.0f s: the store whole after each, no progress "
-              "lost; %d levels completed, %lld differences found in level 1\n",
-              kills, endedAlone, seconds, CompletedLevels(data.file(), "qx_dravens"),
-              before.ints["qx_dravens0"]);
-  for (const auto& entry : fs::directory_iterator(data.dir)) {
-    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
-      std::printf("soak: the game took the store for damaged: %s\n", entry.path().c_str());
-      return false;
-    }
+              "lost; %d player%s (%d solved the whole package); the last has %d levels complete, %lld differences "
+              "found in level 1\n",
+              kills, endedAlone, seconds, players, players == 1 ? "" : "s", solved,
+              SolvedLevels(before.ints, "qx_dravens", 200), before.ints["qx_dravens0"]);
+  if (const std::string moved = MovedAsideStore(data.dir); !moved.empty()) {
+    std::printf("soak: the game took the store for damaged: %s\n", moved.c_str());
+    return false;
   }
   fs::remove_all(data.dir);
   return true;
