@@ -27,12 +27,14 @@
 #include "platform/core/time.h"
 #include "platform/device/device_language.h"
 #include "platform/sdl/sdl_runtime.h"
+#include "platform/sdl/sdl_subsystems.h"
 #include "platform/services/deep_link_socket.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/data_directory_lock.h"
 #include "platform/store/preference_store.h"
 #include "presentation/panel_game_unloader.h"
 #include "scene/game_scene.h"
+#include "scene/pictures_on_first_show.h"
 
 namespace glimmer {
 
@@ -96,7 +98,9 @@ void NoteMusicHeard(const GameManager* game) {
 
 // Whether a window would be seen. Without a display SDL still "opens" windows through its
 // offscreen or dummy driver, which would leave the game running where nobody can see or close it.
-bool DisplayAvailable(std::string& why) {
+// The video subsystem started to ask is handed back in `video`, so that the window reuses it
+// instead of connecting to the display a second time.
+bool DisplayAvailable(std::string& why, std::unique_ptr<SdlSubsystems>& video) {
   if (const char* forced = SDL_getenv("SDL_VIDEODRIVER"); forced && *forced) return true;
 #ifdef __linux__
   const char* x11 = SDL_getenv("DISPLAY");
@@ -106,16 +110,17 @@ bool DisplayAvailable(std::string& why) {
     return false;
   }
 #endif
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = SDL_GetError();
+  auto started = std::make_unique<SdlSubsystems>(SDL_INIT_VIDEO);
+  if (!started->Ok()) {
+    why = started->Error();
     return false;
   }
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (driver.empty() || driver == "offscreen" || driver == "dummy") {
     why = "SDL found no display, only its \"" + driver + "\" video driver";
     return false;
   }
+  video = std::move(started);
   return true;
 }
 
@@ -123,7 +128,9 @@ bool DisplayAvailable(std::string& why) {
 std::unique_ptr<SdlRuntime> OpenRuntime(RuntimeOptions options) {
   std::string error;
   if (!options.headless) {
-    if (DisplayAvailable(error)) {
+    // Held until the window has started its own use of the video subsystem.
+    std::unique_ptr<SdlSubsystems> video;
+    if (DisplayAvailable(error, video)) {
       if (auto runtime = SdlRuntime::Create(options, &error)) return runtime;
     }
     std::cerr << "glimmerdown: no window can be opened (" << error << "); running headless\n";
@@ -259,6 +266,8 @@ int GameApp::PlayFrames(SdlRuntime& runtime, AudioDevice& audio, Scene& scene, G
     if (frame == 1) {
       Log::Info("first frame drawn ",
                 std::chrono::duration<double, std::milli>(Clock::now() - kProgramStart).count(), " ms after start");
+      // What the hidden panels show is decoded now, beside the game rather than before it.
+      PicturesOnFirstShow::DecodeAhead();
     }
     NoteMusicHeard(game);
 

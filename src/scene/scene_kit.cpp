@@ -13,6 +13,7 @@
 #include "platform/ui/picture_element.h"
 #include "platform/ui/raycast_blocker.h"
 #include "presentation/notched_devices_support.h"
+#include "scene/pictures_on_first_show.h"
 
 namespace glimmer::kit {
 
@@ -31,6 +32,8 @@ SceneObject& Node(SceneObject& parent, const std::string& name, Vector2 position
 
 SceneObject& Panel(SceneObject& parent, const std::string& name, bool shown, const std::string& tag) {
   SceneObject& panel = parent.CreateChild(name);
+  // First, so that its pictures are there before anything else on the panel is enabled.
+  if (!shown) panel.AddComponent<PicturesOnFirstShow>();
   panel.SetLayer(parent.Layer());
   panel.Transform().Stretch();
   panel.SetActive(shown);
@@ -68,7 +71,12 @@ SceneObject& Anchored(SceneObject& parent, const std::string& name, Vector2 anch
 
 Image& MakeImage(SceneObject& object, const std::string& sprite) {
   Image& image = object.AddComponent<Image>();
-  image.sprite = LoadSprite(sprite);
+  // Inside a panel not shown yet, the picture waits for the panel's first show.
+  if (PicturesOnFirstShow* later = sprite.empty() ? nullptr : PicturesOnFirstShow::Of(object)) {
+    later->Add(image, sprite);
+  } else {
+    image.sprite = LoadSprite(sprite);
+  }
   image.raycastTarget = false;
   return image;
 }

@@ -297,6 +297,9 @@ TEST_F(LanguageSelectionTest, MissingLevelTextsLeaveTheLastOnesAndTheRestRuns) {
 
 TEST_F(LanguageSelectionTest, FlagPicturesLiveOnlyWhileTheFlagsPanelIsShown) {
   StartReturningGame();
+  // The panel's own board and banner come with its first show and stay.
+  game().ShowPanelFlags();
+  game().BackFromPanelFlags();
   const long before = Picture::LiveCount();
   for (int round = 0; round < 2; ++round) {
     game().ShowPanelFlags();

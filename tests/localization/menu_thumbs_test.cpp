@@ -168,6 +168,9 @@ TEST_F(MenuThumbsTest, NoMoreThanEightThumbnailsLiveAndNoneAfterClosing) {
     SCOPED_TRACE("package " + std::to_string(package));
     if (package == 1) InstallPackage("qx_bexons");
     StartReturningGame(package);
+    // The menu's own frames and banners come with its first show and stay.
+    Open(1);
+    game().BackFromMenuThumbs();
     const long before = Picture::LiveCount();
     Open(1);
     EXPECT_EQ(Picture::LiveCount() - before, 8);

@@ -85,6 +85,23 @@ std::shared_ptr<Picture> PackagedResources::LoadPicture(std::string_view path) {
   return picture;
 }
 
+std::shared_ptr<Picture> PackagedResources::Adopt(std::string_view path, std::shared_ptr<Picture> picture) {
+  if (!picture || !IsValidPath(path)) return picture;
+  std::lock_guard lock(mutex_);
+  if (auto found = pictures_.find(path); found != pictures_.end()) {
+    if (!found->second.held) found->second.held = found->second.alive.lock();
+    if (found->second.held) return found->second.held;
+  }
+  pictures_.insert_or_assign(std::string(path), CachedPicture{picture, picture});
+  return picture;
+}
+
+std::filesystem::path PackagedResources::PictureFile(std::string_view path) const {
+  if (!IsValidPath(path)) return {};
+  std::lock_guard lock(mutex_);
+  return FileFor(path, ".png");
+}
+
 std::optional<std::string> PackagedResources::LoadText(std::string_view path) {
   if (!IsValidPath(path)) {
     Log::Warning("PackagedResources: refused text path \"", path, "\"");

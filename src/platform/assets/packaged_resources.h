@@ -35,6 +35,12 @@ class PackagedResources {
 
   // nullptr (and a warning in the log) when the picture is missing, corrupt or the path is refused.
   std::shared_ptr<Picture> LoadPicture(std::string_view path);
+  // Takes into the cache a picture decoded elsewhere from the file at the path (on a worker, ahead
+  // of its use) and gives what the cache then holds: the one already cached if there is one, so
+  // that a path is still one shared picture.
+  std::shared_ptr<Picture> Adopt(std::string_view path, std::shared_ptr<Picture> picture);
+  // The file a picture path is read from, for decoding it elsewhere; empty for a refused path.
+  std::filesystem::path PictureFile(std::string_view path) const;
   // The file's bytes exactly (UTF-8, carriage returns kept); nullopt when missing or refused.
   std::optional<std::string> LoadText(std::string_view path);
   // True if a picture or a text exists at the path.
