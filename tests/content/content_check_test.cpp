@@ -2,10 +2,13 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
+#include <string>
 
 #include "difference_line.h"
 #include "level_checker.h"
@@ -18,6 +21,13 @@
 
 namespace glimmer::content {
 namespace {
+
+// A folder no other run of the suite uses: several checkouts' suites run side by side on one
+// machine, and a shared name lets one remove the other's files mid-test.
+std::filesystem::path OwnTemporaryFolder(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+}
 
 struct Surface {
   explicit Surface(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h)) {}
@@ -204,7 +214,7 @@ TEST(ContentCheckTest, DescriptionFormatFaultsAreReported) {
 }
 
 TEST(ContentCheckTest, APackageFolderWithMissingFilesIsReported) {
-  const auto folder = std::filesystem::temp_directory_path() / "glimmer_content_check_missing";
+  const auto folder = OwnTemporaryFolder("glimmer_content_check_missing");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   CraftedLevel level;
@@ -301,7 +311,7 @@ TEST(PlausibilityRulesTest, ChangesThatBreakTheSceneAreRefused) {
 }
 
 TEST(PlausibilityRulesTest, APackageWithAFloatingCakeIsRefused) {
-  const auto folder = std::filesystem::temp_directory_path() / "glimmer_content_check_cake";
+  const auto folder = OwnTemporaryFolder("glimmer_content_check_cake");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   CraftedLevel level;
