@@ -111,7 +111,10 @@ bool Kills(int total, std::mt19937& random) {
     std::map<int, int> masks = FoundMasks(before.ints, "qx_dravens", 200);
     WriteText(data.dir / "play.txt", PlayScript(levels, level, 20, 200, masks, random));
     const pid_t pid = StartGame(GLIMMER_GAME, data.Arguments(), (data.dir / "errors.txt").string());
-    if (pid <= 0) return false;
+    if (pid <= 0) {
+      std::printf("soak: cannot start %s\n", GLIMMER_GAME);
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
     kill(pid, SIGKILL);
     int status = 0;
@@ -191,6 +194,10 @@ bool PlayAll(int packageCount, int early, std::mt19937& random) {
   const int total = kLevels * packageCount;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = StartGame(GLIMMER_GAME, data.Arguments(), (data.dir / "errors.txt").string());
+  if (pid <= 0) {
+    std::printf("soak: cannot start %s\n", GLIMMER_GAME);
+    return false;
+  }
   // Resident memory sampled by the number of levels complete at the time. A mark's figure is the
   // median over the ten levels up to it, all on the level screen: a single sample can fall on a
   // passing moment, such as the book after a package.
