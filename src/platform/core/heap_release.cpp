@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/core/worker_pool.h"
-
 // Under a sanitizer the heap is the sanitizer's own, which glibc's calls neither see nor trim.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
@@ -57,18 +55,17 @@ void HeapRelease::ReleaseFreePages() {
 #endif
 }
 
-bool HeapRelease::EndFrame() {
-  if (--framesUntilCheck_ > 0) return false;
-  framesUntilCheck_ = kFramesBetweenChecks;
-  const std::size_t resident = ResidentAnonymousBytes();
-  const std::size_t inUse = HeapInUseBytes();
-  if (resident == 0 || inUse == 0 || resident <= inUse + kSlackBytes) return false;
-  if (releasing_->exchange(true)) return false;  // the last release is still under way
-  // Off the main thread: handing pages back takes a millisecond or more.
-  WorkerPool::Shared().Submit([releasing = releasing_] {
-    ReleaseFreePages();
-    releasing->store(false);
-  });
+bool HeapRelease::EndFrame(double frameSeconds) {
+  if (framesWaiting_ < 0 && --framesUntilCheck_ <= 0) {
+    framesUntilCheck_ = kFramesBetweenChecks;
+    const std::size_t resident = ResidentAnonymousBytes();
+    const std::size_t inUse = HeapInUseBytes();
+    if (resident > 0 && inUse > 0 && resident > inUse + kSlackBytes) framesWaiting_ = 0;
+  }
+  if (framesWaiting_ < 0) return false;
+  if (frameSeconds >= kQuietFrameSeconds && framesWaiting_++ < kMaxFramesWaitingForQuiet) return false;
+  framesWaiting_ = -1;
+  ReleaseFreePages();
   ++releases_;
   return true;
 }

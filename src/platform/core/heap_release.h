@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
-#include <memory>
 
 namespace glimmer {
 
@@ -18,15 +16,21 @@ class HeapRelease {
  public:
   static constexpr std::size_t kSlackBytes = std::size_t{8} << 20;
   static constexpr int kFramesBetweenChecks = 30;
+  // Handing pages back takes a millisecond or two: it waits for a frame with time to spare.
+  static constexpr double kQuietFrameSeconds = 0.004;
+  static constexpr int kMaxFramesWaitingForQuiet = 300;
 
   // Every thread allocates from the one arena, so that what a worker frees (a decoded or scaled
   // picture handed to the main thread) is reused by the main thread and can be handed back; a
   // worker's own arena would keep its largest job's blocks for good. Call before threads start.
   static void ShareOneArena();
 
-  // Once a frame: every kFramesBetweenChecks frames, releases the free pages when resident memory
-  // exceeds the heap in use by more than kSlackBytes, on the worker pool. True when it started a release.
-  bool EndFrame();
+  // Once a frame, with the time the frame took: every kFramesBetweenChecks frames it looks whether
+  // resident memory exceeds the heap in use by more than kSlackBytes; if so, the free pages go back
+  // after the next frame shorter than kQuietFrameSeconds, or after kMaxFramesWaitingForQuiet frames
+  // without one. On the main thread: a release elsewhere would hold the allocator's lock, and
+  // whatever the frame allocated would wait for it anyway. True when it released.
+  bool EndFrame(double frameSeconds);
 
   // What the heap holds in use, and the process's resident memory that no file backs (0 when
   // /proc cannot tell).
@@ -39,9 +43,9 @@ class HeapRelease {
 
  private:
   int framesUntilCheck_ = kFramesBetweenChecks;
+  // Frames since a release was found due; -1 when none is.
+  int framesWaiting_ = -1;
   std::uint64_t releases_ = 0;
-  // Shared with the release job, which may outlive this.
-  std::shared_ptr<std::atomic<bool>> releasing_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace glimmer

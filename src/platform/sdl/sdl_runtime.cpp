@@ -70,6 +70,7 @@ EventSystem& SdlRuntime::Events(Scene& scene) {
 }
 
 void SdlRuntime::RunFrame(Scene& scene, double deltaSeconds) {
+  const auto frameStart = std::chrono::steady_clock::now();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     HandleScreenEvent(event);
@@ -95,7 +96,7 @@ void SdlRuntime::RunFrame(Scene& scene, double deltaSeconds) {
   renderer().Present();
   if (input_->TakeScreenshotRequest()) SaveTimestampedScreenshot();
   while (const auto capture = ScreenCapture::Take()) SaveScaledScreenshot(scene, capture->file, capture->scale);
-  heapRelease_.EndFrame();
+  heapRelease_.EndFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
 }
 
 void SdlRuntime::Run(Scene& scene) {
