@@ -18,9 +18,9 @@ namespace glimmer {
 // steps down again.
 class TextRenderer {
  public:
-  // A screen shows a few dozen labels at most: room for them in two languages and for the panels
-  // shown last, while labels that went by (every level's number) do not pile up with their textures.
-  static constexpr std::size_t kDefaultCacheEntries = 128;
+  // A screen shows a dozen labels or so: room for them in two languages and for the panels shown
+  // last, while labels that went by (every level's number) do not pile up with their textures.
+  static constexpr std::size_t kDefaultCacheEntries = 64;
   static constexpr std::size_t kDefaultCacheBytes = 8u << 20;
 
   // The process-wide renderer, on FontLibrary::Instance().
