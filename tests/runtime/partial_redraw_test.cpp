@@ -159,14 +159,19 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
       {"and shown again", [&] { small.Object().SetActive(true); }, true},
       {"drawn last instead of first", [&] { mover.Object().SetAsLastSibling(); }, true},
       {"the backdrop repainted", [&] { backdrop->SetPixel(3, 3, kRed); backdrop->Apply(); }, false},
+      {"its copy is made again", [] {}, false},
+      {"and arrives", [] {}, false},
       {"a shade fades in", [&] { shade.color.a = 0.35f; }, false},
       {"the shade stays: its copy arrives", [] {}, false},
+      {"the shade darkens over what stays", [&] { shade.color.a = 0.5f; }, false},
+      {"and darkens more", [&] { shade.color.a = 0.6f; }, false},
       {"the shade stays, the sparks move", [&] { sparks.centre = sparks.centre + Vector2{-80, 64}; }, true},
       {"the shade goes", [&] { shade.color.a = 0; }, false},
       {"the clear colour changes", [&] { back.Object().SetActive(false); runtime_->renderer().SetClearColor(ToColor(kGreen)); reference_->SetClearColor(ToColor(kGreen)); }, false},
       {"nothing changes", [] {}, true},
   };
   const long screenPixels = static_cast<long>(screen.x) * static_cast<long>(screen.y);
+  int framesOverAKeptUnderlay = 0;
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     change.apply();
@@ -177,7 +182,10 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
     }
     // The partial frame draws what it does to the full screen or less, never more.
     EXPECT_LE(stats.damagedPixels, screenPixels);
+    framesOverAKeptUnderlay += stats.underlaySteps > 0;
   }
+  // The shade's changes were drawn over the kept picture of what lies under it.
+  EXPECT_GT(framesOverAKeptUnderlay, 0);
 }
 
 }  // namespace

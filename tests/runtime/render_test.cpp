@@ -438,6 +438,11 @@ TEST_F(RenderTest, OnlyFramesThatChangedAreDrawn) {
     const Picture frame = Frame();
     EXPECT_FALSE(runtime_->renderer().LastFrameStats().unchanged);
     EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, change.probe)), change.expected));
+    // A picture drawn at a new size gets its scaled copy in the background, and its arrival is
+    // drawn too (the copy samples more smoothly); once it is there, nothing changes any more.
+    Frame();
+    WorkerPool::Shared().WaitIdle();
+    Frame();
     Frame();
     EXPECT_TRUE(runtime_->renderer().LastFrameStats().unchanged);
   }

@@ -231,13 +231,18 @@ void Renderer::Render(Scene& scene) {
   step_ = 0;
   currentStep_ = -1;
   if (target_) SDL_SetRenderTarget(renderer_, target_);
+  PlanUnderlay();
   const SDL_Color clear = ToSdl(clearColor_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   for (const PixelBox& box : damage_) {
-    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    SDL_RenderSetClipRect(renderer_, &rect);
-    SDL_RenderFillRect(renderer_, &rect);
+    if (fromUnderlay_ > 0) {
+      RestoreUnderlay(box);
+    } else {
+      const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+      SDL_RenderSetClipRect(renderer_, &rect);
+      SDL_RenderFillRect(renderer_, &rect);
+    }
     stats_.damagedPixels += box.Area();
   }
   stats_.damageRects = static_cast<int>(damage_.size());
@@ -256,6 +261,73 @@ void Renderer::Render(Scene& scene) {
   stats_.drawMs = millisecondsSince(drawStart);
   stats_.uploads = textures_->UploadCount() - uploadsBefore;
 }
+std::uint64_t Renderer::PrefixKey(std::size_t length) const {
+  std::uint64_t key = kSignatureBasis;
+  auto mix = [&key](const void* bytes, std::size_t size) {
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) key = (key ^ data[i]) * 1099511628211ull;
+  };
+  mix(&clearColor_, sizeof clearColor_);
+  for (std::size_t i = 0; i < length; ++i) mix(&steps_[static_cast<std::size_t>(coverStep_) + i].signature, sizeof(std::uint64_t));
+  return key;
+}
+
+void Renderer::PlanUnderlay() {
+  fromUnderlay_ = 0;
+  keepUnderlayAt_ = 0;
+  if (!painter_) return;
+  const std::size_t visible = steps_.size() - std::min(steps_.size(), static_cast<std::size_t>(coverStep_));
+  if (!underlay_.empty() && underlaySize_[0] == width_ && underlaySize_[1] == height_ && underlayLength_ <= visible &&
+      PrefixKey(underlayLength_) == underlayKey_) {
+    fromUnderlay_ = underlayLength_;
+    underlayIdleFrames_ = 0;
+    underlayUsed_ = true;
+    return;
+  }
+  // Not worth its memory once the layers under it have changed for a while (a few seconds: the
+  // next fade of a level's transition finds it made, without the cost of a new one).
+  if (!underlay_.empty() && ++underlayIdleFrames_ > 300) {
+    underlay_.clear();
+    underlay_.shrink_to_fit();
+  }
+  // A frame drawn whole whose first steps are those of the last frame: a layer over them changed.
+  // Keep their picture, unless the last one kept was never used and is still young.
+  const bool whole = damage_.size() == 1 && damage_.front() == PixelBox{0, 0, width_, height_};
+  if (!whole || !haveFrame_ || (!underlayUsed_ && !underlay_.empty() && underlayIdleFrames_ < 30)) return;
+  std::size_t same = 0;
+  while (same < visible && same < drawnSteps_.size() &&
+         steps_[static_cast<std::size_t>(coverStep_) + same].signature == drawnSteps_[same].key) {
+    ++same;
+  }
+  if (same > 0 && same < visible) keepUnderlayAt_ = same;
+}
+
+void Renderer::KeepUnderlay() {
+  SDL_RenderFlush(renderer_);
+  underlay_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
+  for (int row = 0; row < height_; ++row) {
+    std::copy_n(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch), width_,
+                underlay_.data() + static_cast<std::size_t>(row) * width_);
+  }
+  underlayLength_ = keepUnderlayAt_;
+  underlayKey_ = PrefixKey(keepUnderlayAt_);
+  underlaySize_[0] = width_;
+  underlaySize_[1] = height_;
+  underlayIdleFrames_ = 0;
+  underlayUsed_ = false;
+  keepUnderlayAt_ = 0;
+}
+
+void Renderer::RestoreUnderlay(const PixelBox& box) {
+  SDL_RenderFlush(renderer_);
+  auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  for (int row = box.y0; row < box.y1; ++row) {
+    std::copy_n(underlay_.data() + static_cast<std::size_t>(row) * width_ + box.x0, box.x1 - box.x0,
+                reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch) + box.x0);
+  }
+}
+
 void Renderer::ResolveVisibleSteps() {
   for (std::size_t i = static_cast<std::size_t>(coverStep_); i < steps_.size(); ++i) {
     Step& step = steps_[i];
@@ -442,6 +514,12 @@ bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_pt
     ++stats_.hiddenSteps;
     return false;
   }
+  const std::size_t position = static_cast<std::size_t>(index - coverStep_);
+  if (position < fromUnderlay_) {
+    ++stats_.underlaySteps;
+    return false;
+  }
+  if (keepUnderlayAt_ > 0 && position == keepUnderlayAt_) KeepUnderlay();
   currentStep_ = index;
   const PixelBox& drawn = steps_[static_cast<std::size_t>(index)].bounds;
   return std::any_of(damage_.begin(), damage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); });

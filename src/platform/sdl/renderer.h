@@ -77,6 +77,8 @@ class Renderer {
     double surveyMs = 0;
     double drawMs = 0;
     std::uint64_t uploads = 0;  // pictures uploaded into textures
+    // Steps not drawn because the kept picture of the layers under a changing one stood for them.
+    int underlaySteps = 0;
   };
 
   static std::unique_ptr<Renderer> CreateHeadless(int width, int height, std::string* error = nullptr);
@@ -201,6 +203,11 @@ class Renderer {
   void ResolveVisibleSteps();
   void FindDamage();
   void MarkDamage(const PixelBox& box);
+  // The kept underlay: whether it stands for this frame's first visible steps, or whether to keep one.
+  void PlanUnderlay();
+  std::uint64_t PrefixKey(std::size_t length) const;
+  void KeepUnderlay();
+  void RestoreUnderlay(const PixelBox& box);
   // Whether a target-pixel rectangle covers the whole target within the current clip.
   bool CoversScreen(float left, float top, float right, float bottom) const;
   void Sign(const void* bytes, std::size_t size);
@@ -239,6 +246,17 @@ class Renderer {
   int currentStep_ = -1;
   std::vector<std::uint8_t> damageTiles_;
   std::vector<PixelBox> damage_;
+  // Headless: the picture of the frame's first underlayLength_ visible steps, kept from a frame drawn
+  // whole when a layer over them began to change (a fade, a shade, a panel sliding in), so that
+  // while they stay as they are only the layers over them are drawn again.
+  std::vector<std::uint32_t> underlay_;
+  std::size_t underlayLength_ = 0;
+  std::uint64_t underlayKey_ = 0;
+  int underlaySize_[2] = {0, 0};
+  int underlayIdleFrames_ = 0;
+  bool underlayUsed_ = false;
+  std::size_t fromUnderlay_ = 0;  // this frame: visible steps the underlay stands for
+  std::size_t keepUnderlayAt_ = 0;  // this frame: keep the underlay before this visible step (0: no)
   std::unordered_map<std::uint64_t, int> unmatchedOld_;
   std::unordered_map<std::uint64_t, int> unmatchedNew_;
   std::vector<SDL_Vertex> vertexScratch_;

@@ -24,6 +24,10 @@ namespace {
       return;
     case SurfacePainter::Blend::Blend: {
       if (a == 0) return;
+      if (a == 255) {
+        pixel = 0xFF000000u | r << 16 | g << 8 | b;  // what the blend below gives, sooner
+        return;
+      }
       const std::uint32_t keep = 255 - a;
       const std::uint32_t dr = pixel >> 16 & 0xFF, dg = pixel >> 8 & 0xFF, db = pixel & 0xFF;
       const std::uint32_t da = pixel >> 24;
@@ -38,6 +42,17 @@ namespace {
       return;
     }
   }
+}
+
+// `source` (0x00RRGGBB) over `pixel` at one alpha below 255: red and blue in one multiply, green
+// in another, rounded as Put rounds.
+[[gnu::always_inline]] inline void BlendPacked(std::uint32_t& pixel, std::uint32_t source, std::uint32_t a) {
+  const std::uint32_t keep = 255 - a, d = pixel;
+  std::uint32_t rb = (source & 0xFF00FFu) * a + (d & 0xFF00FFu) * keep + 0x800080u;
+  rb = ((rb + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t g = (source >> 8 & 0xFFu) * a + (d >> 8 & 0xFFu) * keep + 128u;
+  g = (g + (g >> 8)) >> 8;
+  pixel = (a + Div255((d >> 24) * keep)) << 24 | rb | g << 8;
 }
 
 struct Texel {
@@ -70,14 +85,40 @@ void SurfacePainter::DrawScaled(const Picture& picture, const int region[4], int
     columns_[static_cast<std::size_t>(x - drawn.x0)] = (region[0] + static_cast<int>(texel)) * bytesPerPixel;
   }
   const std::size_t stride = static_cast<std::size_t>(picture.Width()) * bytesPerPixel;
+  const bool untinted = colour[0] == 255 && colour[1] == 255 && colour[2] == 255 && colour[3] == 255;
   auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
   for (int y = drawn.y0; y < drawn.y1; ++y) {
     const long fromTop = (2L * (y - y0) + 1) * region[3] / (2L * height);
     const int row = region[1] + region[3] - 1 - static_cast<int>(fromTop);
     const std::uint8_t* source = picture.Data() + static_cast<std::size_t>(row) * stride;
     auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface_->pitch);
+    const int* column = columns_.data() - drawn.x0;
+    if (untinted && blend == Blend::None) {
+      // The common case, an opaque picture as it is: a copy, texel by texel.
+      for (int x = drawn.x0; x < drawn.x1; ++x) {
+        const std::uint8_t* in = source + column[x];
+        line[x] = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+      }
+      continue;
+    }
+    if (colour[0] == 255 && colour[1] == 255 && colour[2] == 255 && blend == Blend::Blend) {
+      // A picture fading in or out (the loading mask) without a tint: only alphas to apply.
+      const std::uint32_t fade = colour[3];
+      for (int x = drawn.x0; x < drawn.x1; ++x) {
+        const std::uint8_t* in = source + column[x];
+        const std::uint32_t a = hasAlpha ? Div255(in[3] * fade) : fade;
+        if (a == 0) continue;
+        const std::uint32_t packed = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+        if (a == 255) {
+          line[x] = 0xFF000000u | packed;
+        } else {
+          BlendPacked(line[x], packed, a);
+        }
+      }
+      continue;
+    }
     for (int x = drawn.x0; x < drawn.x1; ++x) {
-      const Texel t = Tinted(source + columns_[static_cast<std::size_t>(x - drawn.x0)], hasAlpha, colour);
+      const Texel t = Tinted(source + column[x], hasAlpha, colour);
       Put(line[x], t.r, t.g, t.b, t.a, blend);
     }
   }
@@ -89,6 +130,11 @@ void SurfacePainter::Fill(int x0, int y0, int width, int height, const std::uint
   auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
   for (int y = drawn.y0; y < drawn.y1; ++y) {
     auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface_->pitch);
+    if (blend == Blend::Blend && colour[3] > 0 && colour[3] < 255) {
+      const std::uint32_t packed = std::uint32_t{colour[0]} << 16 | std::uint32_t{colour[1]} << 8 | colour[2];
+      for (int x = drawn.x0; x < drawn.x1; ++x) BlendPacked(line[x], packed, colour[3]);
+      continue;
+    }
     for (int x = drawn.x0; x < drawn.x1; ++x) Put(line[x], colour[0], colour[1], colour[2], colour[3], blend);
   }
 }
