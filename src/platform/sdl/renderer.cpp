@@ -219,7 +219,10 @@ void Renderer::Render(Scene& scene) {
   if (damage_.empty()) {
     stats_.unchanged = true;  // the target still holds this very frame
     steps_.clear();
-    if (scaledTextures_) scaledTextures_->EndFrame();  // its copies were asked for by the survey
+    // The survey asked for the textures and copies of everything seen: they age by frames shown,
+    // so what a hidden panel left behind goes while the screen stands still.
+    textures_->EndFrame();
+    if (scaledTextures_) scaledTextures_->EndFrame();
     stats_.surveyMs = millisecondsSince(start);
     stats_.uploads = textures_->UploadCount() - uploadsBefore;
     return;
