@@ -21,6 +21,7 @@
 
 #include "book/book_position.h"
 #include "common/game_test_support.h"
+#include "common/headless_game.h"
 #include "common/running_package_server.h"
 #include "game/game_manager.h"
 #include "packages/package_install.h"
@@ -228,16 +229,9 @@ class PanelOnNotchedPhone {
     AppPaths::SetPersistentDataPath(data_);
     PreferenceStore::Install(PreferenceStore::Open(data_));
     PreferenceStore::Instance().SetInt("FirstRun", 1);
-    RuntimeOptions options;
-    options.profile = *DeviceProfile::Find("notch");
-    options.headless = true;
-    options.dataDirectory = data_;
-    std::string error;
-    runtime_ = SdlRuntime::Create(options, &error);
-    testing::ResetGameStatics();
+    runtime_ = testing::StartHeadlessRuntime("notch", data_);
     scene_ = std::make_unique<Scene>();
-    controllers_ = BuildGameScene(*scene_);
-    scene_->Start();
+    controllers_ = testing::StartGameScene(*scene_);
     for (int i = 0; i < 3; ++i) runtime_->RunFrame(*scene_, 1.0 / 60);
     controllers_.packageManager->packageServerBaseAddress = baseAddress;
     controllers_.gameManager->panelSettings->SetActive(true);

@@ -18,6 +18,7 @@
 
 #include "app/script_player.h"
 #include "common/game_test_support.h"
+#include "common/headless_game.h"
 #include "game/game_manager.h"
 #include "localization/localization.h"
 #include "platform/core/app_paths.h"
@@ -49,16 +50,10 @@ class PlayedSession {
     // The rate prompt at 10 solved levels would stand in the way of a session of 20.
     PreferenceStore::Instance().SetInt("RateBoxCON10", 1);
     PreferenceStore::Instance().SetInt("RateBoxCON30", 1);
-    RuntimeOptions options;
-    options.profile = *DeviceProfile::Find("notch");
-    options.headless = true;
-    options.dataDirectory = dataDir_;
-    runtime_ = SdlRuntime::Create(options);
-    testing::ResetGameStatics();
+    runtime_ = testing::StartHeadlessRuntime("notch", dataDir_);
     Input::Reset();
     scene_ = std::make_unique<Scene>();
-    controllers_ = BuildGameScene(*scene_);
-    scene_->Start();
+    controllers_ = testing::StartGameScene(*scene_);
   }
   ~PlayedSession() {
     scene_.reset();

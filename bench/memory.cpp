@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/game_test_support.h"
+#include "common/headless_game.h"
 #include "game/game_manager.h"
 #include "platform/core/app_paths.h"
 #include "platform/core/log.h"
@@ -52,16 +53,10 @@ class LoadedGame {
     AppPaths::SetPersistentDataPath(dataDir_);
     PreferenceStore::Install(PreferenceStore::Open(dataDir_));
     PreferenceStore::Instance().SetInt("FirstRun", 1);
-    RuntimeOptions options;
-    options.profile = *DeviceProfile::Find("notch");
-    options.headless = true;
-    options.dataDirectory = dataDir_;
-    runtime_ = SdlRuntime::Create(options);
-    testing::ResetGameStatics();
+    runtime_ = testing::StartHeadlessRuntime("notch", dataDir_);
     Input::Reset();
     scene_ = std::make_unique<Scene>();
-    controllers_ = BuildGameScene(*scene_);
-    scene_->Start();
+    controllers_ = testing::StartGameScene(*scene_);
   }
   ~LoadedGame() {
     scene_.reset();

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "common/game_test_support.h"
+#include "common/headless_game.h"
 #include "book/book_position.h"
 #include "common/running_package_server.h"
 #include "game/game_manager.h"
@@ -68,19 +69,11 @@ class DownloadFixture : public ::testing::Test {
     PreferenceStore::Install(PreferenceStore::Open(dataDir_));
     PreferenceStore::Instance().SetInt("FirstRun", 1);
     PreferenceStore::Instance().SetInt("SelectedLanguage", language);
-    const auto profile = DeviceProfile::Find(device);
-    ASSERT_TRUE(profile);
-    RuntimeOptions options;
-    options.profile = *profile;
-    options.headless = true;
-    options.dataDirectory = dataDir_;
     std::string error;
-    runtime_ = SdlRuntime::Create(options, &error);
+    runtime_ = StartHeadlessRuntime(device, dataDir_, &error);
     ASSERT_TRUE(runtime_) << error;
-    ResetGameStatics();
     scene_ = std::make_unique<Scene>();
-    controllers_ = BuildGameScene(*scene_);
-    scene_->Start();
+    controllers_ = StartGameScene(*scene_);
     Frames(2);
     if (server_) packages().packageServerBaseAddress = server_->BaseAddress();
   }

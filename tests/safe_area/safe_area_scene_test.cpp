@@ -9,6 +9,7 @@
 #include <random>
 
 #include "common/game_test_support.h"
+#include "common/headless_game.h"
 #include "book/book_position.h"
 #include "app/game_script.h"
 #include "app/script_player.h"
@@ -54,19 +55,11 @@ class SafeAreaSceneTest : public ::testing::TestWithParam<std::string> {
     AppPaths::SetPersistentDataPath(dataDir_);
     PreferenceStore::Install(PreferenceStore::Open(dataDir_));
     PreferenceStore::Instance().SetInt("FirstRun", 1);
-    const auto profile = DeviceProfile::Find(GetParam());
-    ASSERT_TRUE(profile);
-    RuntimeOptions options;
-    options.profile = *profile;
-    options.headless = true;
-    options.dataDirectory = dataDir_;
     std::string error;
-    runtime_ = SdlRuntime::Create(options, &error);
+    runtime_ = testing::StartHeadlessRuntime(GetParam(), dataDir_, &error);
     ASSERT_TRUE(runtime_) << error;
-    testing::ResetGameStatics();
     scene_ = std::make_unique<Scene>();
-    game_ = BuildGameScene(*scene_).gameManager;
-    scene_->Start();
+    game_ = testing::StartGameScene(*scene_).gameManager;
     Frames(2);
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "common/game_test_support.h"
+#include "common/headless_game.h"
 #include "game/game_manager.h"
 #include "packages/package_manager.h"
 #include "platform/core/app_paths.h"
@@ -36,19 +37,11 @@ class ScreensTest : public ::testing::TestWithParam<std::string> {
     PreferenceStore::Install(PreferenceStore::Open(dataDir_));
     PreferenceStore::Instance().SetInt("FirstRun", 1);
     PreferenceStore::Instance().SetInt("Coins", 12);
-    const auto profile = DeviceProfile::Find(GetParam());
-    ASSERT_TRUE(profile);
-    RuntimeOptions options;
-    options.profile = *profile;
-    options.headless = true;
-    options.dataDirectory = dataDir_;
     std::string error;
-    runtime_ = SdlRuntime::Create(options, &error);
+    runtime_ = testing::StartHeadlessRuntime(GetParam(), dataDir_, &error);
     ASSERT_TRUE(runtime_) << error;
-    testing::ResetGameStatics();
     scene_ = std::make_unique<Scene>();
-    controllers_ = BuildGameScene(*scene_);
-    scene_->Start();
+    controllers_ = testing::StartGameScene(*scene_);
     Frames(2);
   }
   void TearDown() override {
