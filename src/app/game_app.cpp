@@ -35,6 +35,7 @@
 #include "presentation/panel_game_unloader.h"
 #include "scene/game_scene.h"
 #include "scene/pictures_on_first_show.h"
+#include "scene/start_pictures.h"
 
 namespace glimmer {
 
@@ -306,6 +307,8 @@ int GameApp::Run() {
   bool anotherCopy = false;
   const std::optional<DataDirectoryLock> dataLock = ClaimDataDirectory(dataDir, anotherCopy);
   if (anotherCopy) return kExitAlreadyRunning;
+  // On the worker pool while the store, the services and the screen open.
+  DecodeStartPicturesAhead();
   AppPaths::SetPersistentDataPath(dataDir);
   PreferenceStore::Install(PreferenceStore::Open(dataDir));
   ServiceClients services(settings_, dataDir);

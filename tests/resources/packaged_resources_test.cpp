@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "platform/core/worker_pool.h"
+
 namespace glimmer {
 namespace {
 
@@ -126,6 +128,68 @@ TEST_F(PackagedResourcesTest, ChangingTheRootLetsGoOfTheCache) {
   EXPECT_EQ(held->GetPixel(0, 0), (Color32{9, 9, 9, 255}));  // callers keep what they hold
   held.reset();
   EXPECT_EQ(Picture::LiveCount(), before);
+}
+
+// Decoded ahead or not, a path is one picture: asked for at once (taken over before a worker
+// starts it, or waited for while one decodes it) or after the workers are done.
+TEST_F(PackagedResourcesTest, PicturesDecodedAheadAreTheOnesLoadPictureGives) {
+  WritePicture("Sprites/a", {10, 20, 30, 255});
+  WritePicture("Sprites/b", {40, 50, 60, 255});
+  WriteFile("Sprites/broken.png", "\x89PNG\r\n\x1a\n not really");
+  const long before = Picture::LiveCount();
+  for (int round = 0; round < 20; ++round) {
+    resources_.DecodeAhead({"Sprites/a", "Sprites/b", "Sprites/broken", "Sprites/absent", "../outside"});
+    std::shared_ptr<Picture> a = resources_.LoadPicture("Sprites/a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->GetPixel(3, 2), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(resources_.LoadPicture("Sprites/broken"), nullptr);
+    EXPECT_EQ(resources_.LoadPicture("Sprites/absent"), nullptr);
+    WorkerPool::Shared().WaitIdle();
+    std::shared_ptr<Picture> b = resources_.LoadPicture("Sprites/b");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->GetPixel(0, 0), (Color32{40, 50, 60, 255}));
+    EXPECT_EQ(resources_.LoadPicture("Sprites/a"), a);
+    EXPECT_EQ(resources_.LoadPicture("Sprites/b"), b);
+    EXPECT_EQ(Picture::LiveCount(), before + 2) << "round " << round;
+    // Asking again for what is cached decodes nothing more.
+    resources_.DecodeAhead({"Sprites/a", "Sprites/b"});
+    WorkerPool::Shared().WaitIdle();
+    EXPECT_EQ(Picture::LiveCount(), before + 2);
+    a.reset();
+    b.reset();
+    EXPECT_EQ(resources_.UnloadUnusedAssets(), 2);
+    EXPECT_EQ(Picture::LiveCount(), before);
+  }
+}
+
+// Nobody asked: the next unloading lets them go. Another root: what was decoded from the old one
+// is never given out.
+TEST_F(PackagedResourcesTest, PicturesDecodedAheadGoWithUnloadingAndWithTheRoot) {
+  WritePicture("Sprites/a", {1, 2, 3, 255});
+  const long before = Picture::LiveCount();
+  resources_.DecodeAhead({"Sprites/a"});
+  WorkerPool::Shared().WaitIdle();
+  EXPECT_EQ(Picture::LiveCount(), before + 1);
+  EXPECT_EQ(resources_.UnloadUnusedAssets(), 1);
+  EXPECT_EQ(Picture::LiveCount(), before);
+
+  const std::filesystem::path other = root_.string() + "_other";
+  std::filesystem::create_directories(other / "Sprites");
+  {
+    Picture replacement(4, 3, PixelFormat::RGB24);
+    replacement.Fill({7, 8, 9, 255});
+    ASSERT_TRUE(replacement.SavePngFile(other / "Sprites/a.png"));
+  }
+  resources_.DecodeAhead({"Sprites/a"});
+  WorkerPool::Shared().WaitIdle();
+  resources_.SetRoot(other);
+  std::shared_ptr<Picture> a = resources_.LoadPicture("Sprites/a");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->GetPixel(0, 0), (Color32{7, 8, 9, 255}));
+  a.reset();
+  resources_.UnloadUnusedAssets();
+  EXPECT_EQ(Picture::LiveCount(), before);
+  std::filesystem::remove_all(other);
 }
 
 TEST(PackagedResourcesInstanceTest, DefaultsToTheBuildsResourceDirectory) {

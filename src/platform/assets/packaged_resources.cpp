@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 
 namespace glimmer {
 
@@ -34,6 +35,7 @@ void PackagedResources::SetRoot(std::filesystem::path root) {
   root_ = std::move(root);
   pictures_.clear();
   texts_.clear();
+  ForgetDecodedAhead();
 }
 
 std::filesystem::path PackagedResources::Root() const {
@@ -67,12 +69,19 @@ std::shared_ptr<Picture> PackagedResources::LoadPicture(std::string_view path) {
     Log::Warning("PackagedResources: refused picture path \"", path, "\"");
     return nullptr;
   }
-  std::lock_guard lock(mutex_);
-  auto found = pictures_.find(path);
-  if (found != pictures_.end()) {
-    if (!found->second.held) found->second.held = found->second.alive.lock();
-    if (found->second.held) return found->second.held;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = pictures_.find(path);
+    if (found != pictures_.end()) {
+      if (!found->second.held) found->second.held = found->second.alive.lock();
+      if (found->second.held) return found->second.held;
+    }
   }
+  // A picture that did not decode ahead is decoded again below, which says what is wrong with it.
+  if (std::optional<std::shared_ptr<Picture>> ahead = TakeDecodedAhead(path); ahead && *ahead) {
+    return Adopt(path, std::move(*ahead));
+  }
+  std::lock_guard lock(mutex_);
   const std::filesystem::path file = FileFor(path, ".png");
   std::string error;
   std::optional<Picture> decoded = Picture::LoadPngFile(file, &error);
@@ -83,6 +92,63 @@ std::shared_ptr<Picture> PackagedResources::LoadPicture(std::string_view path) {
   auto picture = std::make_shared<Picture>(std::move(*decoded));
   pictures_.insert_or_assign(std::string(path), CachedPicture{picture, picture});
   return picture;
+}
+
+void PackagedResources::DecodeAhead(const std::vector<std::string>& paths) {
+  const std::shared_ptr<Ahead> ahead = ahead_;
+  for (const std::string& path : paths) {
+    if (!IsValidPath(path)) continue;
+    std::filesystem::path file;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto found = pictures_.find(path); found != pictures_.end() && !found->second.alive.expired()) continue;
+      file = FileFor(path, ".png");
+    }
+    int generation;
+    {
+      std::lock_guard lock(ahead->mutex);
+      if (ahead->queued.contains(path) || ahead->decoding.contains(path) || ahead->ready.contains(path)) continue;
+      ahead->queued.insert(path);
+      generation = ahead->generation;
+    }
+    WorkerPool::Shared().Submit([ahead, path, file = std::move(file), generation] {
+      {
+        std::lock_guard lock(ahead->mutex);
+        if (generation != ahead->generation || ahead->queued.erase(path) == 0) return;  // taken over
+        ahead->decoding.insert(path);
+      }
+      std::optional<Picture> decoded = Picture::LoadPngFile(file);
+      std::shared_ptr<Picture> picture = decoded ? std::make_shared<Picture>(std::move(*decoded)) : nullptr;
+      {
+        std::lock_guard lock(ahead->mutex);
+        ahead->decoding.erase(path);
+        if (generation == ahead->generation) ahead->ready.insert_or_assign(path, std::move(picture));
+      }
+      ahead->decoded.notify_all();
+    });
+  }
+}
+
+std::optional<std::shared_ptr<Picture>> PackagedResources::TakeDecodedAhead(std::string_view path) {
+  Ahead& ahead = *ahead_;
+  std::unique_lock lock(ahead.mutex);
+  if (auto queued = ahead.queued.find(path); queued != ahead.queued.end()) {
+    ahead.queued.erase(queued);  // quicker to decode it here than to wait for a worker to start it
+    return std::nullopt;
+  }
+  ahead.decoded.wait(lock, [&] { return !ahead.decoding.contains(path); });
+  auto ready = ahead.ready.find(path);
+  if (ready == ahead.ready.end()) return std::nullopt;
+  std::shared_ptr<Picture> picture = std::move(ready->second);
+  ahead.ready.erase(ready);
+  return picture;
+}
+
+void PackagedResources::ForgetDecodedAhead() {
+  std::lock_guard lock(ahead_->mutex);
+  ++ahead_->generation;
+  ahead_->queued.clear();
+  ahead_->ready.clear();
 }
 
 std::shared_ptr<Picture> PackagedResources::Adopt(std::string_view path, std::shared_ptr<Picture> picture) {
@@ -157,6 +223,11 @@ int PackagedResources::UnloadUnusedAssets() {
   // Texts are handed out as copies, so the cache is always their only holder.
   dropped += static_cast<int>(texts_.size());
   texts_.clear();
+  {
+    std::lock_guard ahead(ahead_->mutex);
+    dropped += static_cast<int>(ahead_->ready.size());
+    ahead_->ready.clear();
+  }
   return dropped;
 }
 

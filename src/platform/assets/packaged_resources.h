@@ -1,12 +1,15 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/picture.h"
 
@@ -34,7 +37,12 @@ class PackagedResources {
   std::filesystem::path Root() const;
 
   // nullptr (and a warning in the log) when the picture is missing, corrupt or the path is refused.
+  // A picture being decoded ahead is waited for, one not yet started is decoded here.
   std::shared_ptr<Picture> LoadPicture(std::string_view path);
+  // Starts decoding the pictures at these paths on the worker pool, in this order, for
+  // LoadPicture to take; paths already cached or on their way are left alone. Decoded pictures
+  // nobody asked for go at the next UnloadUnusedAssets().
+  void DecodeAhead(const std::vector<std::string>& paths);
   // Takes into the cache a picture decoded elsewhere from the file at the path (on a worker, ahead
   // of its use) and gives what the cache then holds: the one already cached if there is one, so
   // that a path is still one shared picture.
@@ -61,12 +69,27 @@ class PackagedResources {
     std::weak_ptr<Picture> alive;   // still reachable while any caller holds it
   };
 
+  // Pictures decoded ahead on the worker pool. Shared with the jobs, which may outlive the cache.
+  struct Ahead {
+    std::mutex mutex;
+    std::condition_variable decoded;
+    std::set<std::string, std::less<>> queued;    // not started: the first to ask takes it over
+    std::set<std::string, std::less<>> decoding;  // under way on a worker
+    std::map<std::string, std::shared_ptr<Picture>, std::less<>> ready;  // null: it did not decode
+    int generation = 0;                           // a new root makes jobs under way forget theirs
+  };
+
   std::filesystem::path FileFor(std::string_view path, const char* extension) const;
+  // What the worker pool decoded of `path` (waiting for it if under way); nullopt when the path
+  // was never asked for ahead or the caller has taken it over.
+  std::optional<std::shared_ptr<Picture>> TakeDecodedAhead(std::string_view path);
+  void ForgetDecodedAhead();
 
   mutable std::mutex mutex_;
   std::filesystem::path root_;
   std::map<std::string, CachedPicture, std::less<>> pictures_;
   std::map<std::string, std::string, std::less<>> texts_;
+  std::shared_ptr<Ahead> ahead_ = std::make_shared<Ahead>();
 };
 
 }  // namespace glimmer
