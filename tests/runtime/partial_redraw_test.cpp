@@ -20,13 +20,17 @@ using testing::kWhite;
 using testing::SolidPicture;
 using testing::ToColor;
 
-// A smooth picture: any sampling offset between a clipped and an unclipped draw shows in it.
+// A smooth picture: any sampling offset between a clipped and an unclipped draw shows in it. With
+// an alpha channel, runs of clear, opaque and translucent texels mix, as in a sprite's edges, so a
+// blend that treats a run of texels differently from single ones shows too.
 std::shared_ptr<Picture> Gradient(int width, int height, PixelFormat format) {
   auto picture = std::make_shared<Picture>(width, height, format);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
+      const int kind = (x / 3 + y) % 5;
+      const int alpha = kind == 0 ? 0 : kind == 1 ? 255 : 120 + x % 120;
       picture->SetPixel(x, y, {static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height),
-                               static_cast<std::uint8_t>((x * 7 + y * 3) % 256), static_cast<std::uint8_t>(120 + x % 120)});
+                               static_cast<std::uint8_t>((x * 7 + y * 3) % 256), static_cast<std::uint8_t>(alpha)});
     }
   }
   picture->Apply();
@@ -112,6 +116,9 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
   Image& turned = AddImage(canvas, "turned", {130.3f, -90.6f}, {90, 70}, Color{0.7f, 1, 1, 0.8f});
   turned.sprite = Sprite::FromPicture(sprite);
   turned.Object().Transform().localEulerAngles = {0, 0, 17};
+  // An untinted translucent picture, which the moving one crosses.
+  Image& badge = AddImage(canvas, "badge", {93, -41}, {101, 77}, ToColor(kWhite));
+  badge.sprite = Sprite::FromPicture(sprite);
   // Bars that fill up: straight and round.
   Image& bar = AddImage(canvas, "bar", {0, -300}, {300, 30}, ToColor(kGreen));
   bar.sprite = Sprite::FromPicture(sprite);

@@ -362,8 +362,8 @@ TEST_F(RenderTest, SoftwareCopiesDrawWhatTheDirectPathDraws) {
   const Picture copied = Frame();
   if (ScaledTextureCache* copies = runtime_->renderer().ScaledTextures()) {
     // Tint and alpha are applied as the copy is drawn: one copy serves both pictures of that size;
-    // the flat panel has its own.
-    EXPECT_EQ(copies->Size(), 2u);
+    // headless, the flat panel is blended straight onto the surface and needs none.
+    EXPECT_EQ(copies->Size(), 1u);
   }
   int compared = 0;
   for (int y = 0; y < 1920; y += 7) {

@@ -157,8 +157,8 @@ bool Renderer::Initialize(std::string*) {
   SDL_GetRendererInfo(renderer_, &info);
   accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   textures_ = std::make_unique<TextureCache>(renderer_, accelerated_);
-  if (!accelerated_) scaledTextures_ = std::make_unique<ScaledTextureCache>(renderer_);
   painter_ = surface_ ? std::make_unique<SurfacePainter>(surface_) : nullptr;
+  if (!accelerated_) scaledTextures_ = std::make_unique<ScaledTextureCache>(renderer_, painter_ != nullptr);
   Log::Info("Renderer: ", info.name, accelerated_ ? " (accelerated)" : " (software)", ", ", width_, " x ", height_);
   return true;
 }
@@ -347,7 +347,7 @@ void Renderer::ResolveVisibleSteps() {
       continue;
     }
     // A copy samples differently from the direct path: its arrival changes the step's pixels.
-    const bool ready = step.copy.texture != nullptr;
+    const bool ready = step.copy.Ready();
     signature_ = step.signature;
     Sign(ready);
     step.signature = signature_;
@@ -1016,8 +1016,8 @@ Renderer::UprightPlan Renderer::PlanUpright(const Picture* picture, float left, 
       plan.kind = Kind::Plain;
       return plan;
     }
-  } else if (c.a == 255) {
-    return plan;  // an opaque fill is as fast as it gets
+  } else if (c.a == 255 || painter_) {
+    return plan;  // an opaque fill is as fast as it gets, and so is the painter's blended one
   }
   // Copies far larger than the screen (a picture mostly outside its camera) cost more than they save.
   if (static_cast<long>(plan.width) * plan.height > 2L * width_ * height_) return plan;
@@ -1053,7 +1053,15 @@ bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture
   }
   // The copy the survey asked for; until it is ready the picture is drawn the general way.
   const ScaledTextureCache::Copy copy = steps_[static_cast<std::size_t>(currentStep_)].copy;
-  if (!copy.texture) return false;
+  if (!copy.Ready()) return false;
+  if (copy.pixels) {
+    const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
+    for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
+      painter_->DrawCopy(copy.pixels, copy.width, copy.height, plan.x0, plan.y0, copy.opaque, colour, damageClip_);
+      ++stats_.drawCalls;
+    }
+    return true;
+  }
   if (plan.kind == Kind::Flat) {
     // A flat copy holds its colour already; only its alpha is applied.
     SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace glimmer {
 
@@ -44,17 +49,6 @@ namespace {
   }
 }
 
-// `source` (0x00RRGGBB) over `pixel` at one alpha below 255: red and blue in one multiply, green
-// in another, rounded as Put rounds.
-[[gnu::always_inline]] inline void BlendPacked(std::uint32_t& pixel, std::uint32_t source, std::uint32_t a) {
-  const std::uint32_t keep = 255 - a, d = pixel;
-  std::uint32_t rb = (source & 0xFF00FFu) * a + (d & 0xFF00FFu) * keep + 0x800080u;
-  rb = ((rb + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-  std::uint32_t g = (source >> 8 & 0xFFu) * a + (d >> 8 & 0xFFu) * keep + 128u;
-  g = (g + (g >> 8)) >> 8;
-  pixel = (a + Div255((d >> 24) * keep)) << 24 | rb | g << 8;
-}
-
 struct Texel {
   std::uint32_t r, g, b, a;
 };
@@ -63,6 +57,70 @@ struct Texel {
   return {Div255(in[0] * std::uint32_t{colour[0]}), Div255(in[1] * std::uint32_t{colour[1]}),
           Div255(in[2] * std::uint32_t{colour[2]}), hasAlpha ? Div255(in[3] * std::uint32_t{colour[3]}) : colour[3]};
 }
+
+// Each channel of a pixel after `source` (ARGB), multiplied by `colour`, is blended over it:
+// c = Div255(s * tint), a = Div255(sa * alpha), out = Div255(c * a + d * (255 - a)), the alpha
+// channel taken as a source channel of 255. That is what Put gives for every colour channel (and
+// a fully transparent texel leaves the pixel as it is, a fully opaque one replaces it).
+[[gnu::always_inline]] inline std::uint32_t BlendOne(std::uint32_t d, std::uint32_t s, const std::uint32_t tint[4]) {
+  const std::uint32_t a = Div255((s >> 24) * tint[3]), keep = 255 - a;
+  std::uint32_t out = (Div255(255 * a + (d >> 24) * keep)) << 24;
+  for (int shift = 0, channel = 2; shift < 24; shift += 8, --channel) {
+    const std::uint32_t c = Div255((s >> shift & 0xFF) * tint[channel]);
+    out |= Div255(c * a + (d >> shift & 0xFF) * keep) << shift;
+  }
+  return out;
+}
+
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline __m128i Div255x8(__m128i v) {
+  v = _mm_add_epi16(v, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+// Two pixels, widened to 16 bits a channel.
+[[gnu::always_inline]] inline __m128i BlendTwo(__m128i d, __m128i s, __m128i tint, __m128i alphaLanes) {
+  const __m128i tinted = Div255x8(_mm_mullo_epi16(s, tint));
+  __m128i a = _mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i c = _mm_or_si128(_mm_andnot_si128(alphaLanes, tinted), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return Div255x8(_mm_add_epi16(_mm_mullo_epi16(c, a), _mm_mullo_epi16(d, keep)));
+}
+#endif
+
+// `count` pixels of `source` (or the one pixel `*source` for all of them) over `line`.
+template <bool kOneSource>
+void BlendRun(std::uint32_t* line, const std::uint32_t* source, int count, const std::uint8_t colour[4]) {
+  const std::uint32_t tint[4] = {colour[0], colour[1], colour[2], colour[3]};
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tintLanes = _mm_setr_epi16(colour[2], colour[1], colour[0], colour[3], colour[2], colour[1], colour[0], colour[3]);
+  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i one = _mm_set1_epi32(static_cast<int>(*source));
+  const bool plainTint = colour[0] == 255 && colour[1] == 255 && colour[2] == 255 && colour[3] == 255;
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 4 <= count; x += 4) {
+    const __m128i s = kOneSource ? one : _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+    // Four texels with nothing to show leave the pixels as they are, four opaque ones as they
+    // are replace them: what the blend below gives, without it.
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), zero));
+    if (clear == 0xFFFF) continue;
+    if (plainTint && clear == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), alphaBytes)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+    const __m128i low = BlendTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), tintLanes, alphaLanes);
+    const __m128i high = BlendTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), tintLanes, alphaLanes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; x < count; ++x) line[x] = BlendOne(line[x], kOneSource ? *source : source[x], tint);
+}
+
+bool White(const std::uint8_t colour[4]) { return colour[0] == 255 && colour[1] == 255 && colour[2] == 255; }
 
 }  // namespace
 
@@ -77,49 +135,61 @@ void SurfacePainter::DrawScaled(const Picture& picture, const int region[4], int
                             std::min(y0 + height, clip.y1)});
   if (drawn.x1 <= drawn.x0 || drawn.y1 <= drawn.y0) return;
   const int bytesPerPixel = picture.BytesPerPixel();
-  const bool hasAlpha = picture.Format() == PixelFormat::RGBA32;
+  // Drawn without blending, a texel's own alpha counts for nothing.
+  const bool hasAlpha = picture.Format() == PixelFormat::RGBA32 && blend != Blend::None;
+  const int count = drawn.x1 - drawn.x0;
   // The texel under each column's centre, counted from the rectangle's own corner.
-  columns_.resize(static_cast<std::size_t>(drawn.x1 - drawn.x0));
+  columns_.resize(static_cast<std::size_t>(count));
   for (int x = drawn.x0; x < drawn.x1; ++x) {
     const long texel = (2L * (x - x0) + 1) * region[2] / (2L * width);
     columns_[static_cast<std::size_t>(x - drawn.x0)] = (region[0] + static_cast<int>(texel)) * bytesPerPixel;
   }
   const std::size_t stride = static_cast<std::size_t>(picture.Width()) * bytesPerPixel;
-  const bool untinted = colour[0] == 255 && colour[1] == 255 && colour[2] == 255 && colour[3] == 255;
+  const std::uint8_t opaqueColour[4] = {colour[0], colour[1], colour[2], 255};
+  const std::uint8_t* tint = blend == Blend::None ? opaqueColour : colour;
+  // An opaque texel as it is: the scaled row is the drawn one.
+  const bool plain = White(tint) && tint[3] == 255 && !hasAlpha;
+  row_.resize(static_cast<std::size_t>(count));
   auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  int lastRow = -1;
   for (int y = drawn.y0; y < drawn.y1; ++y) {
     const long fromTop = (2L * (y - y0) + 1) * region[3] / (2L * height);
     const int row = region[1] + region[3] - 1 - static_cast<int>(fromTop);
-    const std::uint8_t* source = picture.Data() + static_cast<std::size_t>(row) * stride;
-    auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface_->pitch);
-    const int* column = columns_.data() - drawn.x0;
-    if (untinted && blend == Blend::None) {
-      // The common case, an opaque picture as it is: a copy, texel by texel.
-      for (int x = drawn.x0; x < drawn.x1; ++x) {
-        const std::uint8_t* in = source + column[x];
-        line[x] = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+    // Scaled up, several target rows show one picture row: it is widened once.
+    if (row != lastRow) {
+      const std::uint8_t* source = picture.Data() + static_cast<std::size_t>(row) * stride;
+      std::uint32_t* out = row_.data();
+      for (int i = 0; i < count; ++i) {
+        const std::uint8_t* in = source + columns_[static_cast<std::size_t>(i)];
+        out[i] = (hasAlpha ? std::uint32_t{in[3]} : 255u) << 24 | std::uint32_t{in[0]} << 16 |
+                 std::uint32_t{in[1]} << 8 | in[2];
       }
-      continue;
+      lastRow = row;
     }
-    if (colour[0] == 255 && colour[1] == 255 && colour[2] == 255 && blend == Blend::Blend) {
-      // A picture fading in or out (the loading mask) without a tint: only alphas to apply.
-      const std::uint32_t fade = colour[3];
-      for (int x = drawn.x0; x < drawn.x1; ++x) {
-        const std::uint8_t* in = source + column[x];
-        const std::uint32_t a = hasAlpha ? Div255(in[3] * fade) : fade;
-        if (a == 0) continue;
-        const std::uint32_t packed = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
-        if (a == 255) {
-          line[x] = 0xFF000000u | packed;
-        } else {
-          BlendPacked(line[x], packed, a);
-        }
-      }
-      continue;
+    auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface_->pitch) + drawn.x0;
+    if (plain) {
+      std::memcpy(line, row_.data(), static_cast<std::size_t>(count) * 4);
+    } else {
+      BlendRun<false>(line, row_.data(), count, tint);
     }
-    for (int x = drawn.x0; x < drawn.x1; ++x) {
-      const Texel t = Tinted(source + column[x], hasAlpha, colour);
-      Put(line[x], t.r, t.g, t.b, t.a, blend);
+  }
+}
+
+void SurfacePainter::DrawCopy(const std::uint32_t* pixels, int width, int height, int x0, int y0, bool opaque,
+                              const std::uint8_t colour[4], Box clip) {
+  const Box drawn = Inside({std::max(x0, clip.x0), std::max(y0, clip.y0), std::min(x0 + width, clip.x1),
+                            std::min(y0 + height, clip.y1)});
+  if (drawn.x1 <= drawn.x0 || drawn.y1 <= drawn.y0) return;
+  const bool plain = opaque && White(colour) && colour[3] == 255;
+  const int count = drawn.x1 - drawn.x0;
+  auto* target = static_cast<std::uint8_t*>(surface_->pixels);
+  for (int y = drawn.y0; y < drawn.y1; ++y) {
+    const std::uint32_t* source = pixels + static_cast<std::size_t>(y - y0) * width + (drawn.x0 - x0);
+    auto* line = reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * surface_->pitch) + drawn.x0;
+    if (plain) {
+      std::memcpy(line, source, static_cast<std::size_t>(count) * 4);
+    } else {
+      BlendRun<false>(line, source, count, colour);
     }
   }
 }
@@ -131,8 +201,9 @@ void SurfacePainter::Fill(int x0, int y0, int width, int height, const std::uint
   for (int y = drawn.y0; y < drawn.y1; ++y) {
     auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface_->pitch);
     if (blend == Blend::Blend && colour[3] > 0 && colour[3] < 255) {
-      const std::uint32_t packed = std::uint32_t{colour[0]} << 16 | std::uint32_t{colour[1]} << 8 | colour[2];
-      for (int x = drawn.x0; x < drawn.x1; ++x) BlendPacked(line[x], packed, colour[3]);
+      const std::uint32_t packed = 0xFF000000u | std::uint32_t{colour[0]} << 16 | std::uint32_t{colour[1]} << 8 | colour[2];
+      const std::uint8_t alphaOnly[4] = {255, 255, 255, colour[3]};
+      BlendRun<true>(line + drawn.x0, &packed, drawn.x1 - drawn.x0, alphaOnly);
       continue;
     }
     for (int x = drawn.x0; x < drawn.x1; ++x) Put(line[x], colour[0], colour[1], colour[2], colour[3], blend);

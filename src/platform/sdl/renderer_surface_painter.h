@@ -13,7 +13,8 @@ namespace glimmer {
 // Paints straight into the headless renderer's surface what SDL's generic software paths draw
 // slowly: pictures scaled as they are drawn (until their scaled copy is ready), translucent flat
 // rectangles, and textured triangles of one colour (the character's quads, sparks, radial fills).
-// Sampling is nearest. The value of every pixel depends only on the shape drawn, never on the
+// Sampling is nearest. Pictures are blended a run of pixels at a time (SSE2 where there is
+// one; the scalar form gives the same values). The value of every pixel depends only on the shape drawn, never on the
 // clip: a shape drawn clipped in parts gives exactly the pixels of the shape drawn whole.
 class SurfacePainter {
  public:
@@ -30,6 +31,10 @@ class SurfacePainter {
   // the rectangle at x0, y0 (from the top-left), each texel multiplied by `colour` (RGBA bytes).
   void DrawScaled(const Picture& picture, const int region[4], int x0, int y0, int width, int height,
                   const std::uint8_t colour[4], Blend blend, Box clip);
+  // A picture already at its drawn size (ARGB, rows from the top, `width` apart), its top-left
+  // corner at x0, y0, each texel multiplied by `colour`. `opaque`: every texel's alpha is 255.
+  void DrawCopy(const std::uint32_t* pixels, int width, int height, int x0, int y0, bool opaque,
+                const std::uint8_t colour[4], Box clip);
   // A rectangle of one colour.
   void Fill(int x0, int y0, int width, int height, const std::uint8_t colour[4], Blend blend, Box clip);
   // Triangles from `count` vertices (three a triangle) on whole pixels, texture coordinates from
@@ -42,6 +47,7 @@ class SurfacePainter {
 
   SDL_Surface* surface_;
   std::vector<int> columns_;
+  std::vector<std::uint32_t> row_;
 };
 
 }  // namespace glimmer

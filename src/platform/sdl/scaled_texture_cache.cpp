@@ -31,6 +31,7 @@ void ScaledTextureCache::Release(Slot& slot) {
   slot.pending.reset();  // a scaling under way finishes on its own and is thrown away
   if (slot.copy.texture) SDL_DestroyTexture(slot.copy.texture);
   slot.copy = {};
+  slot.pixels = {};
   bytes_ -= slot.bytes;
   slot.bytes = 0;
 }
@@ -70,7 +71,7 @@ ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Pi
     slot.changedFrame = static_cast<std::int64_t>(frame_);
     slot.failed = false;
   }
-  if (!slot.copy.texture) {
+  if (!slot.copy.Ready()) {
     // Only what holds still from one frame to the next is worth a copy: a size or a picture
     // that changes every frame (a scale animation, a camera preview) is drawn directly.
     if (slot.failed || static_cast<std::int64_t>(frame_) - slot.changedFrame < 1) return {};
@@ -78,7 +79,7 @@ ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Pi
       // A flat copy is only a fill: made at once.
       scratch_.assign(static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height),
                       0xFF000000u | key.flatColour >> 8);
-      if (!Upload(key, slot, scratch_.data(), 255)) slot.failed = true;
+      if (!Upload(key, slot, scratch_, 255)) slot.failed = true;
       return slot.copy;
     }
     if (!slot.pending) {
@@ -87,7 +88,7 @@ ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Pi
     }
     if (!slot.pending->done.load(std::memory_order_acquire)) return {};
     const std::shared_ptr<PendingScale> scaled = std::move(slot.pending);
-    if (!scaled->ok || !Upload(key, slot, scaled->pixels.data(), scaled->minAlpha)) {
+    if (!scaled->ok || !Upload(key, slot, scaled->pixels, scaled->minAlpha)) {
       Release(slot);
       slot.failed = true;
       return {};
@@ -130,20 +131,28 @@ void ScaledTextureCache::Scale(const Picture& block, int width, int height, Pend
   result.ok = true;
 }
 
-bool ScaledTextureCache::Upload(const Key& key, Slot& slot, const std::uint32_t* pixels, std::uint32_t minAlpha) {
+bool ScaledTextureCache::Upload(const Key& key, Slot& slot, std::vector<std::uint32_t>& pixels, std::uint32_t minAlpha) {
   const int width = key.width, height = key.height;
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (keepPixels_) {
+    slot.pixels = std::move(pixels);
+    slot.copy = Copy{nullptr, slot.pixels.data(), width, height, minAlpha == 255};
+    slot.bytes = bytes;
+    bytes_ += bytes;
+    return true;
+  }
   // An opaque copy has no alpha channel, so a fade of it takes the blitter's fast path for one
   // alpha over the whole copy rather than its per-pixel one.
   const Uint32 format = minAlpha == 255 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
   slot.copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!slot.copy.texture || SDL_UpdateTexture(slot.copy.texture, nullptr, pixels, width * 4) != 0) {
+  if (!slot.copy.texture || SDL_UpdateTexture(slot.copy.texture, nullptr, pixels.data(), width * 4) != 0) {
     Log::Warning("ScaledTextureCache: cannot make a ", width, " x ", height, " copy: ", SDL_GetError());
     return false;
   }
   slot.copy.opaque = minAlpha == 255;
   SDL_SetTextureBlendMode(slot.copy.texture, slot.copy.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  slot.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  bytes_ += slot.bytes;
+  slot.bytes = bytes;
+  bytes_ += bytes;
   return true;
 }
 void ScaledTextureCache::EndFrame() {

@@ -24,6 +24,9 @@ namespace glimmer {
 // the worker pool from a snapshot of the region, and the picture is drawn directly until its copy
 // is ready. Only the upload of the finished copy happens on the main thread.
 //
+// Headless, where the renderer paints its surface itself, a finished copy stays the worker's
+// pixels and is drawn from them: nothing is uploaded, and the first draw costs no more than the next.
+//
 // One copy per picture region and size at most. A copy is made again when its picture changes,
 // and freed once the picture dies or the copy goes unused for kIdleFrames drawn frames; past
 // kMaxBytes (a budget a phone can afford) the least recently used go first.
@@ -34,10 +37,17 @@ class ScaledTextureCache {
 
   struct Copy {
     SDL_Texture* texture = nullptr;
+    // Kept as pixels instead (ARGB, rows from the top, `width` apart).
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
     bool opaque = false;
+    bool Ready() const { return texture || pixels; }
   };
 
-  explicit ScaledTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // `keepPixels`: copies are kept as pixels for a painter, not as textures of `renderer`.
+  explicit ScaledTextureCache(SDL_Renderer* renderer, bool keepPixels = false)
+      : renderer_(renderer), keepPixels_(keepPixels) {}
   ~ScaledTextureCache();
   ScaledTextureCache(const ScaledTextureCache&) = delete;
   ScaledTextureCache& operator=(const ScaledTextureCache&) = delete;
@@ -83,6 +93,7 @@ class ScaledTextureCache {
     std::int64_t changedFrame = 0;
     bool failed = false;
     Copy copy;
+    std::vector<std::uint32_t> pixels;  // the copy, when kept as pixels
     std::size_t bytes = 0;
     std::uint64_t lastUsedFrame = 0;
   };
@@ -91,10 +102,11 @@ class ScaledTextureCache {
   // Starts scaling the picture's region on the worker pool; false when the region is not inside it.
   bool StartScaling(const Picture& picture, const Key& key, Slot& slot);
   static void Scale(const Picture& block, int width, int height, PendingScale& result);
-  bool Upload(const Key& key, Slot& slot, const std::uint32_t* pixels, std::uint32_t minAlpha);
+  bool Upload(const Key& key, Slot& slot, std::vector<std::uint32_t>& pixels, std::uint32_t minAlpha);
   void Release(Slot& slot);
 
   SDL_Renderer* renderer_;
+  bool keepPixels_;
   std::uint64_t frame_ = 0;
   std::size_t bytes_ = 0;
   std::unordered_map<Key, Slot, KeyHash> copies_;
