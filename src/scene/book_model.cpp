@@ -170,7 +170,7 @@ BookModel BuildFlatBook(SceneObject& parent, std::vector<PageData> firstPages, B
                                                                        {&flat.blankLeft, "pageBlankLeft"},
                                                                        {&flat.blankRight, "pageBlankRight"}};
   for (const auto& [field, name] : pictures) {
-    if (art) art->AddPicture(name, [field](std::shared_ptr<Picture> picture) { *field = std::move(picture); });
+    if (art) art->AddPicture(name, [target = field](std::shared_ptr<Picture> picture) { *target = std::move(picture); });
     else *field = BookPicture(name);
   }
   flat.leftPage = &PageElement(view, "leftPage", {-kPageWidth / 2, 0});
