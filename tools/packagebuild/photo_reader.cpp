@@ -54,6 +54,12 @@ void OnJpegError(j_common_ptr info) {
 }
 
 // `image` belongs to the caller: nothing of this frame that the error jump skips needs undoing.
+// Kept out of the function that calls setjmp: a string built there could be clobbered by the
+// longjmp back into it.
+[[gnu::noinline]] void SetError(std::string* error, const char* prefix, const char* detail) {
+  *error = std::string(prefix) + detail;
+}
+
 bool DecodeJpegInto(const std::string& bytes, int minWidth, int minHeight, int* fullWidth,
                     int* fullHeight, RgbImage* image, std::string* error) {
   jpeg_decompress_struct info;
@@ -64,7 +70,7 @@ bool DecodeJpegInto(const std::string& bytes, int minWidth, int minHeight, int* 
   jpegError.message[0] = '\0';
   if (setjmp(jpegError.jump) != 0) {
     jpeg_destroy_decompress(&info);
-    *error = std::string("damaged JPEG: ") + jpegError.message;
+    SetError(error, "damaged JPEG: ", jpegError.message);
     return false;
   }
   jpeg_create_decompress(&info);
