@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/assets/packaged_resources.h"
 #include "platform/core/log.h"
@@ -25,12 +27,27 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
 
 inline std::span<const std::uint8_t> Bytes(const std::uint8_t* data, std::size_t size) { return {data, size}; }
 
+// Folders removed when the process ends normally (a crashing input leaves them for a look).
+inline void RemoveAtExit(const std::filesystem::path& folder) {
+  static struct Folders {
+    std::vector<std::filesystem::path> paths;
+    ~Folders() {
+      for (const auto& path : paths) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+      }
+    }
+  } folders;
+  folders.paths.push_back(folder);
+}
+
 // A folder of this process's own, made once and reused by every input.
 inline const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
     auto path = std::filesystem::temp_directory_path() / ("glimmer-fuzz-" + std::to_string(::getpid()));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
+    RemoveAtExit(path);
     return path;
   }();
   return folder;

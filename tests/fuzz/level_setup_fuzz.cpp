@@ -9,7 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static auto* game = [] {
     glimmer::fuzz::UseGeneratedResources();
-    return new glimmer::testing::GeneratedGame(0);  // one scene for every input, never torn down
+    auto* made = new glimmer::testing::GeneratedGame(0);  // one scene for every input, never torn down
+    glimmer::fuzz::RemoveAtExit(made->dataDir);
+    return made;
   }();
   glimmer::fuzz::QuietLog();
   glimmer::GameManager& manager = game->game();
