@@ -23,6 +23,8 @@ PACKAGES=(
   curl
   # Thai line breaks at dictionary word boundaries
   libthai-dev
+  # make test-sanitized: a linker fast enough for its many sanitized test programs on two cores
+  lld
 )
 # make fuzz: the libFuzzer targets are built with clang and its runtime (only when asked for)
 if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
