@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
+#include "platform/sdl/graphics_hardware.h"
+
 namespace glimmer {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(int screenWidth, int screenHeight, const Options& options,
@@ -28,8 +31,17 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int screenWidth, int screenHe
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  bool accelerated = options.accelerated;
+  if (accelerated && !GraphicsHardwarePresent()) {
+    // OpenGL would rasterize in software too, after a slow set-up and with slower frames. The
+    // software renderer draws into the window's own surface, not one SDL would put over a trial
+    // GL context. SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
+    accelerated = false;
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    Log::Info("no graphics hardware: the window is drawn by SDL's software renderer");
+  }
   window->renderer_ =
-      Renderer::CreateForWindow(window->window_, screenWidth, screenHeight, options.accelerated, options.vsync, error);
+      Renderer::CreateForWindow(window->window_, screenWidth, screenHeight, accelerated, options.vsync, error);
   if (!window->renderer_) return nullptr;
   return window;
 }
