@@ -76,6 +76,9 @@ TEST_F(ProfilePhotoScriptTest, ASnapshotOfTheTestCameraIsStoredAndShownAgainAfte
   const std::string first = kOpenProfile + "screenshot " + Shot("before") +
                             "\n"
                             "tap " + kButtons + "tvOnOffButton\n"
+                            // The camera gives frames in real time and a headless run goes faster, so a busy machine
+                            // may take many frames of game time for the first one.
+                            "wait-for " + kButtons + "tvOnOffButton/tvScreen/previewParent/preview 600s\n"
                             "wait 4s\n"
                             "screenshot " + Shot("on") +
                             "\n"
