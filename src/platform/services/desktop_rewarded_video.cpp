@@ -15,10 +15,10 @@ namespace glimmer {
 namespace {
 constexpr int kMaxFrames = 120;
 
+// Frames are numbered with two digits at least: frame00, frame01, ..., frame119.
 std::string FramePath(const std::string& folder, int index) {
-  std::string number = std::to_string(index);
-  if (number.size() < 2) number.insert(0, "0");
-  return folder + "/frame" + number;
+  const char* prefix = index >= 0 && index < 10 ? "/frame0" : "/frame";
+  return folder + prefix + std::to_string(index);
 }
 
 bool ReadNumber(const std::string& text, double& out) {
