@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "book/panel_settings_controller.h"
 #include "game/achi_award_helper.h"
 #include "game/dismiss_dialog.h"
 #include "game/game_manager.h"
@@ -89,13 +90,14 @@ void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& p
   kit::Backdrop(panel, "background", "Sprites/UI/menuBackground");
   SceneObject& panelMain = kit::SafeArea(panel);
   // The start picture: rows 180..554 (from the top) of the 480 x 800 picture hold the level.
-  SceneObject& frame = kit::Node(panelMain, "startFrame", {0, 110}, {470, 380});
-  kit::MakeImage(frame, "Sprites/UI/levelFrame");
-  SceneObject& start = kit::Node(frame, "startImage", {0, 0}, {450, 703});
+  // The frame's gold border (6 of its 480 x 350) is drawn over the picture's edges: at 460 x 363
+  // its opening is 448.5 x 350.6, just inside the 450 x 352 picture, so no backdrop shows between.
+  SceneObject& frame = kit::Node(panelMain, "startFrame", {0, 110}, {460, 363});
+  SceneObject& start = kit::Node(frame, "startImage", {0, 0}, {450, 352});
   PictureElement& startImage = start.AddComponent<PictureElement>();
   startImage.uvRect = {0, 245.0f / 800.0f, 1, 375.0f / 800.0f};
-  start.Transform().sizeDelta = {450, 352};
   game.startImage = &startImage;
+  kit::MakeImage(frame, "border", "Sprites/UI/levelFrame", {0, 0}, {460, 363});
 
   kit::MakeLabel(panelMain, "title", "Glimmerdown", {-30, 360}, {360, 80}, 50, kCream);
   SceneObject& coins = kit::Anchored(panelMain, "coins", {1, 1}, {-80, -50}, {140, 56});
@@ -124,7 +126,9 @@ void BuildMainMenu(GameManager& game, Localization& localization, SceneObject& p
 
 void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHint) {
   kit::MakeImage(panelHint, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.35f};
-  SceneObject& papyrus = kit::Node(panelHint, "papyrus", {0, 40}, {440, 420});
+  // The shade covers the screen; the rest keeps clear of a notch and a gesture bar.
+  SceneObject& content = kit::SafeArea(panelHint);
+  SceneObject& papyrus = kit::Node(content, "papyrus", {0, 40}, {440, 420});
   Image& papyrusImage = kit::MakeImage(papyrus, GameManager::HAS_HINTS ? "Sprites/papirus" : "Sprites/papirusNoHints");
   kit::MakeLabel(papyrus, "wellDone", "5/5", {0, 120}, {300, 80}, 54, kInk);
   SceneObject& textHint = kit::Node(papyrus, "textHint", {0, 20}, {340, 120});
@@ -151,7 +155,7 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
                       {220, 84}, [&game] { game.Next(); });
 
   // Fireworks behind the papyrus.
-  SceneObject& fireworks = kit::Node(panelHint, "fireworks", {0, 260}, {10, 10});
+  SceneObject& fireworks = kit::Node(content, "fireworks", {0, 260}, {10, 10});
   ParticleSystem& burst = fireworks.AddComponent<ParticleSystem>();
   if (auto sprite = kit::LoadSprite("Sprites/UI/firework")) burst.picture = sprite->picture;
   burst.additive = true;
@@ -184,7 +188,7 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
   writer.papirus = &papyrusImage;
 
   // The guide character cheers at the side, her arms on the screen when she throws them up.
-  SkeletonAnimation& skeleton = kit::GuideCharacter(panelHint, game.girlMaterial, {136, -330}, 0.65f);
+  SkeletonAnimation& skeleton = kit::GuideCharacter(content, game.girlMaterial, {136, -330}, 0.65f);
   SceneObject& character = skeleton.Object();
   CharacterAnim& anim = character.AddComponent<CharacterAnim>();
   anim.sGraphics = &skeleton;
@@ -327,7 +331,9 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.watchAdButton->Object().SetActive(false);
   shopPictures.buttonWatch = game.watchAdButton->Object().GetComponent<Image>();
 
-  game.reward = &kit::MakeLabel(game.watchAdButton->Object(), "reward", "+5", {60, 0}, {80, 50}, 28, kCream);
+  // The reward stands in the button picture's room between the arrow and the coin, against the coin.
+  game.reward = &kit::MakeLabel(game.watchAdButton->Object(), "reward", "+5", {22, 0}, {70, 50}, 28, kCream,
+                                TextAnchor::MiddleRight);
   SceneObject& shopBar = kit::Anchored(shopContent, "bottomBar", {0.5f, 0}, {0, 70}, {460, 100});
   kit::MakeButton(shopBar, "backButton", "Sprites/UI/Buttons/back", {-180, 0}, {80, 80},
                   [&game] { game.BackFromShop(); });
@@ -375,7 +381,9 @@ GameSceneControllers BuildGameScene(Scene& scene) {
                       {180, 70}, [&messages] { messages.ClosePanel(); });
   game.downloadDialog = &BuildDownloadQuestion(canvas, game, localization);
   game.bookIntro = &kit::ModalPanel(canvas, "bookIntro", false);
-  BuildBookPanel(scene, game, packageManager, soundManager, *game.panelSettings, *game.bookIntro);
+  // The book's title follows the language's font and shaping like the other labels.
+  localization.settingsTitle =
+      BuildBookPanel(scene, game, packageManager, soundManager, *game.panelSettings, *game.bookIntro).settingsTitle;
 
   game.loadMask = &BuildLoadMask(canvas, game);
   const ServicePanels services = BuildServicePanels(canvas, gameObject, game, localization);

@@ -159,6 +159,15 @@ TEST_P(LanguageScreensTest, EveryLanguageDrawsItsMenusWithoutMissingGlyphsOrOver
       game().panelHint->SetActive(false);
     }
     game().BackFromGameScreen();
+    // The book's title names the package in the language's own font; the same on every screen.
+    if (GetParam() == "phone") {
+      game().Settings(0);
+      CheckScreen(code, "book");
+      const TextLabel* title = game().panelSettings->Find("topBar/settingsTitle")->GetComponent<TextLabel>();
+      EXPECT_FALSE(title->text.empty()) << code;
+      EXPECT_EQ(title->font, FlagsValues::FontField(language)) << code;
+      game().BackFromSettings();
+    }
     // The welcome message, shown whole.
     PanelMessages::TYPE = 0;
     PanelMessages::TypeWriterEnabled = false;

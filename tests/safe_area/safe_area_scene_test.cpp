@@ -219,6 +219,49 @@ TEST_P(SafeAreaSceneTest, EveryPanelKeepsItsContentInsideTheSafeArea) {
   }
 }
 
+// The completion panel opens over the level screen: its papyrus, buttons, stars and character
+// keep inside the safe area on every screen, the window's widest and tallest shapes too, and on a
+// phone whose cut-out is far deeper than the profiles', where every other panel keeps inside too.
+TEST_P(SafeAreaSceneTest, TheCompletionPanelKeepsItsContentInsideTheSafeArea) {
+  game_->NextLevel();
+  Frames(60);
+  auto expectInside = [&](const std::string& screen) {
+    SCOPED_TRACE(screen);
+    ShowOnly("panelGame");
+    game_->panelHint->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(Outside(*game_->panelHint), std::vector<std::string>{});
+    // The papyrus and the stars, wherever the panel keeps them.
+    const Rect safe = Screen::safeArea();
+    for (const char* part : {"papyrus", "papyrus/stars/star1", "papyrus/stars/star2", "papyrus/stars/star3"}) {
+      const SceneObject* object = game_->panelHint->Find(part);
+      ASSERT_TRUE(object) << part;
+      const Rect r = object->Transform().WorldRect();
+      EXPECT_TRUE(Inside(r, safe, 0.5f)) << part << " at " << r.x << ".." << r.x + r.width << " x " << r.y << ".."
+                                         << r.y + r.height << ", safe " << safe.x << ".." << safe.x + safe.width
+                                         << " x " << safe.y << ".." << safe.y + safe.height;
+    }
+    Shot("panelHint", screen);
+  };
+  expectInside(GetParam());
+  for (const auto& [width, height] : {std::pair{900, 600}, std::pair{400, 1000}}) {
+    runtime_->ResizeWindow(width, height);
+    Frames(2);
+    expectInside(GetParam() + "-window-" + std::to_string(width) + "x" + std::to_string(height));
+  }
+  // A cut-out 700 pixels deep at the top: content centred on the screen rather than on its safe
+  // area reaches into it. The same from any first screen, so once.
+  if (GetParam() != "notch") return;
+  runtime_->SwitchDevice(DeviceProfile{"deepNotch", 1080, 2340, Rect{0, 60, 1080, 2340 - 700 - 60}});
+  Frames(2);
+  expectInside(GetParam() + "-deep-notch");
+  for (const char* name : kPanels) {
+    SCOPED_TRACE(std::string(name) + " with the deep cut-out");
+    EXPECT_EQ(Outside(ShowOnly(name)), std::vector<std::string>{});
+    Frames(1);
+  }
+}
+
 TEST_P(SafeAreaSceneTest, ASwitchOfDeviceReLaysEveryPanelWithoutARestart) {
   int resolutionEvents = 0;
   NotchedDevicesSupport::onResolutionChange.push_back([&] { ++resolutionEvents; });

@@ -219,19 +219,20 @@ void UiArt::DrawButtons(ArtOutput& out) {
   Save(out, UiKit::WideButton(200, 72), "Sprites/UI/buttonSmall");
   Save(out, UiKit::WideButton(320, 96, palette::kGreen.Shade(1.45)), "Sprites/UI/buttonWideGreen");
 
-  // The watch-video button of the shop: a film icon and a coin on a wide button.
+  // The watch-video button of the shop: a film icon, an arrow and a coin on a wide button. The
+  // scene writes the reward ("+5") in the room left between the arrow and the coin, x 142..236.
   ArtSurface video = UiKit::WideButton(320, 100, palette::kGreen.Shade(1.45));
-  IconPainter::Draw(video.Cr(), Icon::kVideo, 78, 48, 64);
+  IconPainter::Draw(video.Cr(), Icon::kVideo, 62, 48, 64);
   cairo_t* cr = video.Cr();
-  cairo_move_to(cr, 132, 48);
-  cairo_line_to(cr, 170, 48);
-  cairo_move_to(cr, 158, 38);
-  cairo_line_to(cr, 171, 48);
-  cairo_line_to(cr, 158, 58);
+  cairo_move_to(cr, 100, 48);
+  cairo_line_to(cr, 133, 48);
+  cairo_move_to(cr, 121, 38);
+  cairo_line_to(cr, 134, 48);
+  cairo_line_to(cr, 121, 58);
   shapes::InkStroke(cr, 5, palette::kInk);
   cairo_new_path(cr);
-  UiKit::DrawCoin(cr, 222, 48, 24);
-  shapes::Star(cr, 258, 34, 9, 3, 4);
+  UiKit::DrawCoin(cr, 262, 48, 22);
+  shapes::Star(cr, 290, 30, 8, 3, 4);
   shapes::SetColour(cr, palette::kWhite);
   cairo_fill(cr);
   Save(out, std::move(video), "Sprites/shopVideoButton");
