@@ -94,9 +94,13 @@ RightToLeftShaper::Digits FlagsValues::RightToLeftDigits(int selected) {
   }
 }
 
+RightToLeftShaper::Letters FlagsValues::RightToLeftLetters(int selected) {
+  return selected == 34 ? RightToLeftShaper::Letters::AsWritten : RightToLeftShaper::Letters::PresentationForms;
+}
+
 std::string FlagsValues::ShapeForLanguage(std::string_view text, int selected) {
   if (!IsRightToLeft(selected)) return std::string(text);
-  return RightToLeftShaper::Shape(text, RightToLeftDigits(selected));
+  return RightToLeftShaper::Shape(text, RightToLeftDigits(selected), RightToLeftLetters(selected));
 }
 
 }  // namespace glimmer

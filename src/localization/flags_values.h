@@ -27,6 +27,9 @@ class FlagsValues {
   // Arabic the Arabic-Indic ones, Urdu the Eastern (Extended) Arabic-Indic ones. The languages
   // written left to right are never shaped; they get Western.
   static RightToLeftShaper::Digits RightToLeftDigits(int selected);
+  // Urdu's letters are left for its Nastaliq face to join; Arabic keeps the joined presentation
+  // forms, which the field's Naskh face draws, the style Arabic readers expect.
+  static RightToLeftShaper::Letters RightToLeftLetters(int selected);
   // `text` in display order for a right-to-left language, with its digits; unchanged otherwise.
   static std::string ShapeForLanguage(std::string_view text, int selected);
 };

@@ -198,16 +198,20 @@ TEST_F(LanguageSelectionTest, TextsOtherControllersSetAreShapedOnceAndGetTheFont
   localization().statusText = &status;
   const std::string raw = LanguageField(34, 2);
   status.text = raw;
+  // Urdu's letters stay as written, in display order, for its Nastaliq face to join.
+  const std::string urdu = RightToLeftShaper::Shape(raw, RightToLeftShaper::Digits::ExtendedArabicIndic,
+                                                    RightToLeftShaper::Letters::AsWritten);
   localization().UpdateUI(34);
-  EXPECT_EQ(status.text, RightToLeftShaper::Shape(raw));
+  EXPECT_EQ(status.text, urdu);
   EXPECT_EQ(status.font, "notoNastaliqUrdu");
   // A refresh in the same language leaves text already in display order as it is.
   localization().UpdateUI(34);
-  EXPECT_EQ(status.text, RightToLeftShaper::Shape(raw));
-  // New text from its owner is shaped again.
+  EXPECT_EQ(status.text, urdu);
+  // New text from its owner is shaped again; Arabic gets the joined forms.
   status.text = raw;
   localization().UpdateUI(29);
-  EXPECT_EQ(status.text, RightToLeftShaper::Shape(raw));
+  EXPECT_EQ(status.text, RightToLeftShaper::Shape(raw, RightToLeftShaper::Digits::ArabicIndic));
+  EXPECT_NE(status.text, urdu);
 }
 
 TEST_F(LanguageSelectionTest, TheFirstPackageReadsTheLevelTextsOfTheLanguage) {

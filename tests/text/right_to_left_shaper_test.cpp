@@ -82,6 +82,52 @@ TEST(RightToLeftShaperTest, DigitsAreWrittenInTheKindAskedFor) {
   }
 }
 
+// Letters left for the face to join: the same display order, the letters as written.
+TEST(RightToLeftShaperTest, LettersAsWrittenKeepTheDisplayOrderUnjoined) {
+  using Digits = RightToLeftShaper::Digits;
+  struct Case {
+    const char* name;
+    std::string input;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"Salam without a lam-alef ligature", "سلام", {0x0645, 0x0627, 0x0644, 0x0633}},
+      {"Urdu letters", "کہانی ہے", {0x06D2, 0x06C1, U' ', 0x06CC, 0x0646, 0x0627, 0x06C1, 0x06A9}},
+      {"Vowel marks left out", "\u0633\u064E\u0644\u064E\u0627\u0645\u064C", {0x0645, 0x0627, 0x0644, 0x0633}},
+      {"Digits keep their order", "عدد 34", {0x06F3, 0x06F4, U' ', 0x062F, 0x062F, 0x0639}},
+      {"Brackets mirrored", "(سلام)", {U'(', 0x0645, 0x0627, 0x0644, 0x0633, U')'}},
+      {"Zero-width non-joiner kept between its letters", "می\u200Cخواهم",
+       {0x0645, 0x0647, 0x0627, 0x0648, 0x062E, 0x200C, 0x06CC, 0x0645}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u32string shaped = Utf8::Decode(
+        RightToLeftShaper::Shape(c.input, Digits::ExtendedArabicIndic, RightToLeftShaper::Letters::AsWritten));
+    EXPECT_EQ(shaped, c.expected);
+    EXPECT_TRUE(RightToLeftShaper::HasLettersToJoin(shaped));
+  }
+  EXPECT_FALSE(RightToLeftShaper::HasLettersToJoin(Utf8::Decode(RightToLeftShaper::Shape("سلام ۱۲"))))
+      << "presentation forms and digits are joined already";
+  EXPECT_FALSE(RightToLeftShaper::HasLettersToJoin(U"שלום 12"));
+}
+
+// A shaped right-to-left stretch turned back for a shaper that lays it out right to left: the
+// reading order again, each mark after its letter, brackets as written.
+TEST(RightToLeftShaperTest, ReadingOrderUndoesTheDisplayOrderOfARightToLeftStretch) {
+  const std::vector<std::string> phrases = {
+      "زبان اردو بہت خوبصورت ہے", "کیا آپ ڈاؤن لوڈ کرنا چاہتے ہیں؟", "بازی را دوباره شروع کنید",
+      "(نعم) أو [لا]",            "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD",  // Hebrew with its points
+  };
+  for (const std::string& phrase : phrases) {
+    const std::u32string shown =
+        RightToLeftShaper::ShapeLine(Utf8::Decode(phrase), RightToLeftShaper::Digits::ExtendedArabicIndic,
+                                     RightToLeftShaper::Letters::AsWritten);
+    EXPECT_EQ(RightToLeftShaper::ReadingOrder(shown), Utf8::Decode(phrase)) << phrase;
+  }
+  EXPECT_EQ(RightToLeftShaper::ReadingOrder(U"a\u0301b(c"), U"c)ba\u0301");
+  EXPECT_EQ(RightToLeftShaper::ReadingOrder(U""), U"");
+}
+
 TEST(RightToLeftShaperTest, LatinInsideArabicStaysReadableLeftToRight) {
   const std::u32string shaped = Utf8::Decode(RightToLeftShaper::Shape("مرحبا Hello World بك"));
   // The Arabic start is at the right end, the Latin words in the middle read left to right.

@@ -1,9 +1,14 @@
 #include "platform/text/text_renderer.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <limits>
+#include <memory>
+#include <string_view>
 
 #include "platform/text/right_to_left_shaper.h"
 #include "text_test_support.h"
@@ -59,6 +64,12 @@ class TextRendererTest : public ::testing::Test {
   TextRenderer renderer_;
 };
 
+// Urdu as the game hands it on: in display order, its letters left for the Nastaliq face to join.
+std::string UrduForItsFace(std::string_view text) {
+  return RightToLeftShaper::Shape(text, RightToLeftShaper::Digits::ExtendedArabicIndic,
+                                  RightToLeftShaper::Letters::AsWritten);
+}
+
 struct Sample {
   const char* name;
   const char* field;
@@ -74,8 +85,7 @@ std::vector<Sample> LanguageSamples() {
       {"Hebrew", "mPlus1p", RightToLeftShaper::Shape("מצאו את חמשת ההבדלים בין שתי התמונות"), true},
       {"Arabic", "notoNastaliqUrdu",
        RightToLeftShaper::Shape("ابحث عن الاختلافات الخمسة بين الصورتين"), true},
-      {"Urdu", "notoNastaliqUrdu",
-       RightToLeftShaper::Shape("دونوں تصویروں میں پانچ فرق تلاش کریں ۱۲۳"), true},
+      {"Urdu", "notoNastaliqUrdu", UrduForItsFace("دونوں تصویروں میں پانچ فرق تلاش کریں ۱۲۳"), true},
       {"Bengali", "notoSerifBengali", "দুটি ছবির মধ্যে পাঁচটি পার্থক্য খুঁজুন ক্ষমা"},
       {"Hindi", "hind", "दोनों चित्रों में पाँच अंतर खोजें हिन्दी"},
       {"Chinese", "zCoolKuaiLeRegula", "找出两张图片之间的五个不同之处。"},
@@ -223,6 +233,76 @@ TEST_F(TextRendererTest, ThaiAndJapaneseWrapWithoutSpaces) {
 
 // Visual right-to-left text is wrapped from its right end: the first line shows the logical
 // start (the first word at its right end), the last line the logical end.
+// Urdu in display order is drawn by its Nastaliq face exactly as the face itself draws the text
+// in reading order, right to left: joined its own way, not back to front, nothing left to the
+// Naskh face behind it.
+TEST_F(TextRendererTest, UrduIsDrawnByItsNastaliqFaceAsTheFaceShapesItsReadingOrder) {
+  for (const std::string logical : {"دونوں تصویروں میں فرق تلاش کریں", "کہانیاں", "(باہر نکلیں)"}) {
+    SCOPED_TRACE(logical);
+    TextRequest request = Request(UrduForItsFace(logical), "notoNastaliqUrdu");
+    request.rightToLeftVisual = true;
+    const TextLayoutResult layout = renderer_.Measure(request);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    for (const PlacedRun& run : layout.lines[0].runs) EXPECT_EQ(run.face->id, "notoNastaliqUrdu") << run.text;
+    auto rendered = renderer_.Render(request);
+    EXPECT_FALSE(rendered->HasMissingGlyphs());
+    EXPECT_FALSE(rendered->Overflowed());
+
+    FontLibrary& fonts = test::FixtureFonts();
+    std::shared_ptr<TTF_Font> font = fonts.Open(*fonts.Face("notoNastaliqUrdu"), layout.pixelSize);
+    ASSERT_TRUE(font);
+    FontLibrary::PrepareForRun(font.get(), "Arab", true);
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> reference(
+        TTF_RenderUTF8_Blended(font.get(), logical.c_str(), SDL_Color{255, 255, 255, 255}), SDL_FreeSurface);
+    ASSERT_TRUE(reference);
+    ASSERT_EQ(reference->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(reference->w, rendered->picture.Width());
+    // The face's surface stands with its ascent above the line's baseline.
+    const int rowOffset = layout.lines[0].runs[0].ascent - layout.lines[0].Baseline();
+    long differing = 0;
+    long inked = 0;
+    for (int sy = 0; sy < reference->h; ++sy) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(reference->pixels) +
+                                                               sy * reference->pitch);
+      for (int x = 0; x < std::min(reference->w, rendered->picture.Width()); ++x) {
+        const int expected = static_cast<int>(row[x] >> 24);
+        const int rowFromTop = sy - rowOffset;
+        const bool inside = rowFromTop >= 0 && rowFromTop < rendered->picture.Height();
+        const int drawn = inside ? rendered->picture.GetPixel(x, rendered->picture.Height() - 1 - rowFromTop).a : 0;
+        if (expected > 0) ++inked;
+        if (std::abs(expected - drawn) > 1) ++differing;
+      }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// A one-line Nastaliq caption is sized by its ink, not by the face's ascent for its tallest
+// stacks: it fills its box about as far as the box lets it.
+TEST_F(TextRendererTest, AOneLineNastaliqCaptionFillsTheHeightOfItsBox) {
+  for (const char* caption : {"دکان", "معلومات"}) {
+    SCOPED_TRACE(caption);
+    TextRequest request = Request(UrduForItsFace(caption), "notoNastaliqUrdu");
+    request.rightToLeftVisual = true;
+    request.pixelSize = 60;
+    request.boxWidth = 260;
+    request.boxHeight = 68;
+    request.padding = 5;
+    request.bestFit = true;
+    request.horizontal = HorizontalAlignment::Center;
+    request.vertical = VerticalAlignment::Middle;
+    auto rendered = renderer_.Render(request);
+    EXPECT_FALSE(rendered->Overflowed());
+    EXPECT_FALSE(rendered->Crowded());
+    const Ink ink = InkOf(rendered->picture);
+    ASSERT_TRUE(ink.Any());
+    EXPECT_GE(ink.maxY - ink.minY + 1, 68 * 0.65) << "drawn at " << rendered->pixelSize << " px";
+    // Centred in the box: as much room above the ink as below it.
+    EXPECT_NEAR(ink.minY, 68 - 1 - ink.maxY, 3);
+  }
+}
+
 TEST_F(TextRendererTest, RightToLeftVisualTextFillsLinesFromTheRight) {
   const std::string first = RightToLeftShaper::Shape("مرحبا");
   const std::string last = RightToLeftShaper::Shape("الجميلة");

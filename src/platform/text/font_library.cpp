@@ -215,8 +215,8 @@ bool FontLibrary::Covers(const FontFace& face, char32_t codePoint) {
   return covered;
 }
 
-void FontLibrary::PrepareForRun(TTF_Font* font, std::string_view scriptTag) {
-  TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+void FontLibrary::PrepareForRun(TTF_Font* font, std::string_view scriptTag, bool rightToLeft) {
+  TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   const std::string tag = scriptTag.size() == 4 ? std::string(scriptTag) : std::string("Zyyy");
   TTF_SetFontScriptName(font, tag.c_str());
 }

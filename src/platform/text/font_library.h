@@ -78,9 +78,9 @@ class FontLibrary {
   std::size_t OpenFontCount() const { return openFonts_.size(); }
 
   // Sets what SDL_ttf shapes the next measurement or rendering with: the run's script tag and
-  // left-to-right direction (right-to-left text arrives in visual order). Open fonts are
-  // shared between runs, so this is done before every call.
-  static void PrepareForRun(TTF_Font* font, std::string_view scriptTag);
+  // direction (left to right unless the run's text is given in reading order of a right-to-left
+  // stretch). Open fonts are shared between runs, so this is done before every call.
+  static void PrepareForRun(TTF_Font* font, std::string_view scriptTag, bool rightToLeft = false);
 
  private:
   struct FaceState {

@@ -30,18 +30,26 @@ std::vector<ShapedGlyph> HarfBuzzRunShaper::Shape(hb_font_t* font, std::string_v
   return glyphs;
 }
 
-int HarfBuzzRunShaper::InkTop(hb_font_t* font, std::string_view utf8, std::string_view scriptTag,
-                              int pixelSize) {
-  if (font == nullptr) return 0;
+HarfBuzzRunShaper::InkReach HarfBuzzRunShaper::Ink(hb_font_t* font, std::string_view utf8,
+                                                   std::string_view scriptTag, int pixelSize, bool rightToLeft) {
+  InkReach reach;
+  if (font == nullptr) return reach;
   const unsigned unitsPerEm = hb_face_get_upem(hb_font_get_face(font));
-  if (unitsPerEm == 0) return 0;
-  int top = 0;
-  for (const ShapedGlyph& glyph : Shape(font, utf8, scriptTag)) {
+  if (unitsPerEm == 0) return reach;
+  int top = 0;  // font units, y upwards
+  int bottom = 0;
+  for (const ShapedGlyph& glyph : Shape(font, utf8, scriptTag, rightToLeft)) {
     hb_glyph_extents_t extents{};
     if (!hb_font_get_glyph_extents(font, glyph.glyphId, &extents)) continue;
     top = std::max(top, glyph.yOffset + extents.y_bearing);
+    bottom = std::min(bottom, glyph.yOffset + extents.y_bearing + extents.height);
   }
-  return static_cast<int>(std::ceil(static_cast<double>(top) * pixelSize / unitsPerEm));
+  const auto pixels = [&](int units) {
+    return static_cast<int>(std::ceil(static_cast<double>(units) * pixelSize / unitsPerEm));
+  };
+  reach.above = pixels(top);
+  reach.below = pixels(-bottom);
+  return reach;
 }
 
 }  // namespace glimmer

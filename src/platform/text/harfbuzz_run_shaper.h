@@ -23,9 +23,14 @@ class HarfBuzzRunShaper {
  public:
   static std::vector<ShapedGlyph> Shape(hb_font_t* font, std::string_view utf8,
                                         std::string_view scriptTag, bool rightToLeft = false);
-  // How far the run's ink reaches above the baseline, in pixels at `pixelSize` (em size).
-  static int InkTop(hb_font_t* font, std::string_view utf8, std::string_view scriptTag,
-                    int pixelSize);
+  // How far the run's ink reaches above and below the baseline, in whole pixels at `pixelSize`
+  // (em size); 0 for a side it does not reach.
+  struct InkReach {
+    int above = 0;
+    int below = 0;
+  };
+  static InkReach Ink(hb_font_t* font, std::string_view utf8, std::string_view scriptTag, int pixelSize,
+                      bool rightToLeft = false);
 };
 
 }  // namespace glimmer

@@ -46,7 +46,7 @@ bool IsLineBreak(char32_t cp) { return cp == U'\r' || cp == U'\n'; }
 
 }  // namespace
 
-std::u32string RightToLeftShaper::ShapeLine(std::u32string_view line, Digits digits) {
+std::u32string RightToLeftShaper::ShapeLine(std::u32string_view line, Digits digits, Letters letters) {
   std::vector<FriBidiChar> text;
   text.reserve(line.size());
   for (char32_t cp : line) {
@@ -70,9 +70,13 @@ std::u32string RightToLeftShaper::ShapeLine(std::u32string_view line, Digits dig
   }
 
   // Joining is decided in logical order, before the line is reordered.
-  fribidi_get_joining_types(text.data(), length, joining.data());
-  fribidi_join_arabic(types.data(), length, levels.data(), joining.data());
-  const FriBidiFlags flags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
+  FriBidiFlags flags = FRIBIDI_FLAGS_DEFAULT;
+  if (letters == Letters::PresentationForms) {
+    fribidi_get_joining_types(text.data(), length, joining.data());
+    fribidi_join_arabic(types.data(), length, levels.data(), joining.data());
+    flags |= FRIBIDI_FLAGS_ARABIC;
+  }
+  // Brackets are mirrored either way.
   fribidi_shape(flags, levels.data(), length, joining.data(), text.data());
   if (fribidi_reorder_line(flags, types.data(), length, 0, baseDirection, levels.data(),
                            text.data(), nullptr) == 0) {
@@ -89,7 +93,33 @@ std::u32string RightToLeftShaper::ShapeLine(std::u32string_view line, Digits dig
   return visual;
 }
 
-std::string RightToLeftShaper::Shape(std::string_view utf8, Digits digits) {
+std::u32string RightToLeftShaper::ReadingOrder(std::u32string_view displayed) {
+  std::u32string reading;
+  reading.reserve(displayed.size());
+  std::size_t end = displayed.size();
+  while (end > 0) {
+    // The cluster ending at `end`: a base and the marks that follow it on display.
+    std::size_t begin = end - 1;
+    while (begin > 0 && fribidi_get_bidi_type(displayed[begin]) == FRIBIDI_TYPE_NSM) --begin;
+    for (std::size_t i = begin; i < end; ++i) {
+      FriBidiChar mirrored = displayed[i];
+      fribidi_get_mirror_char(displayed[i], &mirrored);
+      reading.push_back(mirrored);
+    }
+    end = begin;
+  }
+  return reading;
+}
+
+bool RightToLeftShaper::HasLettersToJoin(std::u32string_view text) {
+  for (char32_t cp : text) {
+    const FriBidiJoiningType joining = fribidi_get_joining_type(cp);
+    if (FRIBIDI_JOINS_RIGHT(joining) || FRIBIDI_JOINS_LEFT(joining)) return true;
+  }
+  return false;
+}
+
+std::string RightToLeftShaper::Shape(std::string_view utf8, Digits digits, Letters letters) {
   const std::u32string text = Utf8::Decode(utf8);
   std::u32string out;
   out.reserve(text.size());
@@ -97,7 +127,7 @@ std::string RightToLeftShaper::Shape(std::string_view utf8, Digits digits) {
   while (start <= text.size()) {
     std::size_t end = start;
     while (end < text.size() && !IsLineBreak(text[end])) ++end;
-    out += ShapeLine(std::u32string_view(text).substr(start, end - start), digits);
+    out += ShapeLine(std::u32string_view(text).substr(start, end - start), digits, letters);
     if (end >= text.size()) break;
     out.push_back(text[end]);
     if (text[end] == U'\r' && end + 1 < text.size() && text[end + 1] == U'\n') {

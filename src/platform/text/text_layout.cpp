@@ -11,6 +11,7 @@
 
 #include "platform/text/harfbuzz_run_shaper.h"
 #include "platform/text/line_breaker.h"
+#include "platform/text/right_to_left_shaper.h"
 #include "platform/text/text_run_splitter.h"
 #include "platform/text/unicode_properties.h"
 #include "platform/text/utf8.h"
@@ -80,8 +81,9 @@ struct Piece {
 class ParagraphMeasurer {
  public:
   ParagraphMeasurer(FontLibrary& library, const std::u32string& text,
-                    const std::vector<TextRun>& runs, int pixelSize)
-      : library_(library), text_(text), runs_(runs), pixelSize_(pixelSize) {}
+                    const std::vector<TextRun>& runs, int pixelSize, bool rightToLeftVisual)
+      : library_(library), text_(text), runs_(runs), pixelSize_(pixelSize),
+        rightToLeftVisual_(rightToLeftVisual) {}
 
   int Width(std::size_t begin, std::size_t end) {
     if (begin >= end) return 0;
@@ -102,26 +104,42 @@ class ParagraphMeasurer {
     PlacedRun placed;
     placed.face = run.face;
     placed.script = run.script;
-    placed.text = Utf8::Encode(std::u32string_view(text_).substr(from, to - from));
+    const std::u32string_view shown = std::u32string_view(text_).substr(from, to - from);
+    placed.text = Utf8::Encode(shown);
+    // Arabic letters left unjoined by the right-to-left shaper are joined here, by the face.
+    if (rightToLeftVisual_ && run.script == "Arab" && RightToLeftShaper::HasLettersToJoin(shown)) {
+      placed.rightToLeft = true;
+      placed.readingOrderText = Utf8::Encode(RightToLeftShaper::ReadingOrder(shown));
+    }
     std::shared_ptr<TTF_Font> font = library_.Open(*run.face, pixelSize_);
     if (!font) return placed;
-    FontLibrary::PrepareForRun(font.get(), run.script);
+    FontLibrary::PrepareForRun(font.get(), run.script, placed.rightToLeft);
     int width = 0;
     int height = 0;
-    if (TTF_SizeUTF8(font.get(), placed.text.c_str(), &width, &height) != 0) return placed;
+    if (TTF_SizeUTF8(font.get(), placed.ShapedText().c_str(), &width, &height) != 0) return placed;
     const int fontAscent = TTF_FontAscent(font.get());
     const int fontHeight = TTF_FontHeight(font.get());
+    HarfBuzzRunShaper::InkReach ink;
+    if (height > fontHeight || placed.rightToLeft) {
+      ink = HarfBuzzRunShaper::Ink(library_.HarfBuzzFont(*run.face), placed.ShapedText(), run.script, pixelSize_,
+                                   placed.rightToLeft);
+    }
     int above = 0;
     if (height > fontHeight) {
       // SDL_ttf grows the surface for ink past the ascent or the descent alike; only the part
       // above moves the baseline down.
-      const int inkTop = HarfBuzzRunShaper::InkTop(library_.HarfBuzzFont(*run.face), placed.text,
-                                                   run.script, pixelSize_);
-      above = std::clamp(inkTop - fontAscent, 0, height - fontHeight);
+      above = std::clamp(ink.above - fontAscent, 0, height - fontHeight);
     }
     placed.width = width;
     placed.ascent = fontAscent + above;
     placed.descent = height - placed.ascent;
+    placed.lineAscent = placed.ascent;
+    placed.lineDescent = placed.descent;
+    if (placed.rightToLeft) {
+      // A pixel more each way for the edge of the ink's antialiasing.
+      placed.lineAscent = std::min(placed.ascent, ink.above + 1);
+      placed.lineDescent = std::min(placed.descent, ink.below + 1);
+    }
     // Faces whose ascent and descent hug their glyphs (Hangul faces) keep lines apart through
     // their line gap.
     placed.lineSkip = std::max(TTF_FontLineSkip(font.get()), fontHeight) + above;
@@ -133,6 +151,7 @@ class ParagraphMeasurer {
   const std::u32string& text_;
   const std::vector<TextRun>& runs_;
   int pixelSize_;
+  bool rightToLeftVisual_;
   std::map<std::pair<std::size_t, std::size_t>, int> widths_;
 };
 
@@ -230,7 +249,7 @@ TextLayoutResult TextLayout::LayAtSize(const TextRequest& original, int pixelSiz
       const std::vector<TextRun> runs = splitter.Split(paragraph, chain);
       for (const TextRun& run : runs)
         result.missingGlyphs = result.missingGlyphs || run.missingGlyphs;
-      ParagraphMeasurer measurer(library_, paragraph, runs, result.pixelSize);
+      ParagraphMeasurer measurer(library_, paragraph, runs, result.pixelSize, request.rightToLeftVisual);
 
       std::vector<std::pair<std::size_t, std::size_t>> ranges;  // code point ranges of lines
       if (paragraph.empty() || !wraps) {
@@ -253,8 +272,8 @@ TextLayoutResult TextLayout::LayAtSize(const TextRequest& original, int pixelSiz
           PlacedRun placed = measurer.Place(run, from, to);
           placed.x = line.width;
           line.width += placed.width;
-          line.ascent = std::max(line.ascent, placed.ascent);
-          line.descent = std::max(line.descent, placed.descent);
+          line.ascent = std::max(line.ascent, placed.lineAscent);
+          line.descent = std::max(line.descent, placed.lineDescent);
           line.lineSkip = std::max(line.lineSkip, placed.lineSkip);
           line.runs.push_back(std::move(placed));
         }

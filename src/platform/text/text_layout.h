@@ -11,14 +11,26 @@ namespace glimmer {
 // One run placed on its line. `x` is from the line's left end; the run's surface from SDL_ttf
 // is drawn with its top at (line baseline - ascent).
 struct PlacedRun {
-  std::string text;  // UTF-8
+  std::string text;  // UTF-8, as shown from left to right
   const FontFace* face = nullptr;
   std::string script;
+  // An Arabic-script stretch of visual right-to-left text with letters left unjoined: the face
+  // shapes it right to left, from `readingOrderText`, so that they join the face's own way.
+  bool rightToLeft = false;
+  std::string readingOrderText;
   int x = 0;
   int width = 0;
   int ascent = 0;   // pixels of the run's surface above its baseline
   int descent = 0;  // pixels below
+  // What of them the line makes room for: all of it, or only its ink for a run the face joins
+  // (a Nastaliq face's ascent keeps room for its tallest stacked words, twice what a caption
+  // usually reaches, and would draw every label at half size).
+  int lineAscent = 0;
+  int lineDescent = 0;
   int lineSkip = 0;  // the face's distance from one baseline to the next, gap included
+
+  // What the face is given to shape.
+  const std::string& ShapedText() const { return rightToLeft ? readingOrderText : text; }
 };
 
 struct PlacedLine {

@@ -51,8 +51,8 @@ Picture TextRasterizer::Draw(const TextLayoutResult& layout, Color32 color, bool
       if (run.face == nullptr || run.text.empty() || run.width <= 0) continue;
       std::shared_ptr<TTF_Font> font = library_.Open(*run.face, layout.pixelSize);
       if (!font) continue;
-      FontLibrary::PrepareForRun(font.get(), run.script);
-      SurfacePtr rendered(TTF_RenderUTF8_Blended(font.get(), run.text.c_str(), white),
+      FontLibrary::PrepareForRun(font.get(), run.script, run.rightToLeft);
+      SurfacePtr rendered(TTF_RenderUTF8_Blended(font.get(), run.ShapedText().c_str(), white),
                           SDL_FreeSurface);
       if (!rendered) {
         Log::Warning("Text: SDL_ttf could not render a run: ", TTF_GetError());
