@@ -191,6 +191,9 @@ namespace {
 constexpr std::uint64_t kSignatureBasis = 14695981039346656037ull;
 // Damage is gathered on a grid of tiles this many pixels wide, then drawn as rectangles of tiles.
 constexpr int kDamageTile = 32;
+// The kept underlay's memory is made ready a slice at a time, after frames that left time to spare.
+constexpr double kPrepareUnderlayBelowMs = 4;
+constexpr std::size_t kUnderlayPixelsPerFrame = std::size_t{1} << 18;
 
 }  // namespace
 
@@ -225,6 +228,7 @@ void Renderer::Render(Scene& scene) {
     if (scaledTextures_) scaledTextures_->EndFrame();
     stats_.surveyMs = millisecondsSince(start);
     stats_.uploads = textures_->UploadCount() - uploadsBefore;
+    PrepareUnderlay(stats_.surveyMs);
     return;
   }
 
@@ -263,6 +267,7 @@ void Renderer::Render(Scene& scene) {
   haveFrame_ = true;
   stats_.drawMs = millisecondsSince(drawStart);
   stats_.uploads = textures_->UploadCount() - uploadsBefore;
+  PrepareUnderlay(stats_.surveyMs + stats_.drawMs);
 }
 std::uint64_t Renderer::PrefixKey(std::size_t length) const {
   std::uint64_t key = kSignatureBasis;
@@ -280,34 +285,40 @@ void Renderer::PlanUnderlay() {
   keepUnderlayAt_ = 0;
   if (!painter_) return;
   const std::size_t visible = steps_.size() - std::min(steps_.size(), static_cast<std::size_t>(coverStep_));
-  if (!underlay_.empty() && underlaySize_[0] == width_ && underlaySize_[1] == height_ && underlayLength_ <= visible &&
+  if (underlayKept_ && underlaySize_[0] == width_ && underlaySize_[1] == height_ && underlayLength_ <= visible &&
       PrefixKey(underlayLength_) == underlayKey_) {
     fromUnderlay_ = underlayLength_;
     underlayIdleFrames_ = 0;
     underlayUsed_ = true;
     return;
   }
-  // Not worth its memory once the layers under it have changed for a while (a few seconds: the
-  // next fade of a level's transition finds it made, without the cost of a new one).
-  if (!underlay_.empty() && ++underlayIdleFrames_ > 300) {
-    underlay_.clear();
-    underlay_.shrink_to_fit();
-  }
+  if (underlayKept_) ++underlayIdleFrames_;
   // A frame drawn whole whose first steps are those of the last frame: a layer over them changed.
-  // Keep their picture, unless the last one kept was never used and is still young.
+  // Keep their picture, unless the last one kept was never used and is still young, and the
+  // unchanged layers of this frame reach no further than its.
   const bool whole = damage_.size() == 1 && damage_.front() == PixelBox{0, 0, width_, height_};
-  if (!whole || !haveFrame_ || (!underlayUsed_ && !underlay_.empty() && underlayIdleFrames_ < 30)) return;
+  if (!whole || !haveFrame_) return;
   std::size_t same = 0;
   while (same < visible && same < drawnSteps_.size() &&
          steps_[static_cast<std::size_t>(coverStep_) + same].signature == drawnSteps_[same].key) {
     ++same;
   }
+  if (!underlayUsed_ && underlayKept_ && underlayIdleFrames_ < 30 && same <= underlayLength_) return;
   if (same > 0 && same < visible) keepUnderlayAt_ = same;
+}
+
+void Renderer::PrepareUnderlay(double frameMs) {
+  const std::size_t full = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  if (!painter_ || underlay_.size() >= full || frameMs > kPrepareUnderlayBelowMs) return;
+  // Reserved whole at once, touched a slice at a time (fresh pages cost a fault each).
+  underlay_.reserve(full);
+  underlay_.resize(std::min(full, underlay_.size() + kUnderlayPixelsPerFrame));
 }
 
 void Renderer::KeepUnderlay() {
   SDL_RenderFlush(renderer_);
   underlay_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  underlayKept_ = true;
   const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
   for (int row = 0; row < height_; ++row) {
     std::copy_n(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch), width_,

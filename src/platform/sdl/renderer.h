@@ -207,6 +207,9 @@ class Renderer {
   void PlanUnderlay();
   std::uint64_t PrefixKey(std::size_t length) const;
   void KeepUnderlay();
+  // Headless: makes the underlay's memory ready ahead of its first use, a slice after each frame
+  // that took less than a few milliseconds.
+  void PrepareUnderlay(double frameMs);
   void RestoreUnderlay(const PixelBox& box);
   // Whether a target-pixel rectangle covers the whole target within the current clip.
   bool CoversScreen(float left, float top, float right, float bottom) const;
@@ -249,7 +252,9 @@ class Renderer {
   // Headless: the picture of the frame's first underlayLength_ visible steps, kept from a frame drawn
   // whole when a layer over them began to change (a fade, a shade, a panel sliding in), so that
   // while they stay as they are only the layers over them are drawn again.
+  // Its memory is kept for the run once made: a new one on fresh pages costs more than a frame.
   std::vector<std::uint32_t> underlay_;
+  bool underlayKept_ = false;
   std::size_t underlayLength_ = 0;
   std::uint64_t underlayKey_ = 0;
   int underlaySize_[2] = {0, 0};

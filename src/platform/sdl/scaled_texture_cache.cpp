@@ -3,7 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/log.h"
 #include "platform/core/worker_pool.h"
@@ -111,21 +116,96 @@ bool ScaledTextureCache::StartScaling(const Picture& picture, const Key& key, Sl
   return true;
 }
 
+namespace {
+
+// Where each target pixel of a row (or column) samples the source, bilinearly: the two source
+// pixels around its centre and the second one's weight in 256ths.
+struct Tap {
+  int first, second, weight;
+};
+
+std::vector<Tap> TapsOf(int target, int source) {
+  std::vector<Tap> taps(static_cast<std::size_t>(target));
+  const double ratio = static_cast<double>(source) / target;
+  for (int i = 0; i < target; ++i) {
+    const double position = std::clamp((i + 0.5) * ratio - 0.5, 0.0, static_cast<double>(source - 1));
+    const int first = static_cast<int>(position);
+    taps[static_cast<std::size_t>(i)] = {first, std::min(first + 1, source - 1),
+                                         static_cast<int>(std::lround((position - first) * 256.0))};
+  }
+  return taps;
+}
+
+// One source row scaled across: four 16-bit channels a pixel in the order of an ARGB word's bytes
+// (blue, green, red, alpha), each rounded to 8 bits.
+void ScaleAcross(const std::uint8_t* row, int bytesPerPixel, const std::vector<Tap>& columns, std::uint16_t* out) {
+  const bool hasAlpha = bytesPerPixel == 4;
+  for (const Tap& tap : columns) {
+    const std::uint8_t* a = row + tap.first * bytesPerPixel;
+    const std::uint8_t* b = row + tap.second * bytesPerPixel;
+    const int keep = 256 - tap.weight, take = tap.weight;
+    out[0] = static_cast<std::uint16_t>((a[2] * keep + b[2] * take + 128) >> 8);
+    out[1] = static_cast<std::uint16_t>((a[1] * keep + b[1] * take + 128) >> 8);
+    out[2] = static_cast<std::uint16_t>((a[0] * keep + b[0] * take + 128) >> 8);
+    out[3] = hasAlpha ? static_cast<std::uint16_t>((a[3] * keep + b[3] * take + 128) >> 8) : 255;
+    out += 4;
+  }
+}
+
+// Two scaled rows blended down into ARGB words: (lower * (256 - weight) + upper * weight + 128) / 256.
+void ScaleDown(const std::uint16_t* lower, const std::uint16_t* upper, int weight, int width, std::uint32_t* out) {
+  const int channels = width * 4;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - weight)), take = _mm_set1_epi16(static_cast<short>(weight));
+  const __m128i half = _mm_set1_epi16(128);
+  for (; i + 16 <= channels; i += 16) {
+    auto mix = [&](int at) {
+      const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
+      const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at));
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(l, keep), _mm_mullo_epi16(u, take)), half), 8);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i / 4), _mm_packus_epi16(mix(i), mix(i + 8)));
+  }
+#endif
+  auto* bytes = reinterpret_cast<std::uint8_t*>(out);
+  for (; i < channels; ++i) {
+    bytes[i] = static_cast<std::uint8_t>((lower[i] * (256 - weight) + upper[i] * weight + 128) >> 8);
+  }
+}
+
+}  // namespace
+
 void ScaledTextureCache::Scale(const Picture& block, int width, int height, PendingScale& result) {
-  const Picture scaled = (block.Width() == width && block.Height() == height) ? block : block.Scaled(width, height);
-  const std::uint8_t* data = scaled.Data();
-  const int bytesPerPixel = scaled.BytesPerPixel();
-  const bool hasAlpha = scaled.Format() == PixelFormat::RGBA32;
-  result.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  std::uint32_t minAlpha = 255;
-  for (int row = 0; row < height; ++row) {
-    const std::uint8_t* in = data + static_cast<std::size_t>(row) * width * bytesPerPixel;
-    std::uint32_t* out = result.pixels.data() + static_cast<std::size_t>(height - 1 - row) * width;
-    for (int x = 0; x < width; ++x, in += bytesPerPixel) {
-      const std::uint32_t a = hasAlpha ? in[3] : 255;
-      minAlpha = std::min(minAlpha, a);
-      out[x] = a << 24 | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+  const int bytesPerPixel = block.BytesPerPixel();
+  const std::size_t stride = static_cast<std::size_t>(block.Width()) * bytesPerPixel;
+  const std::vector<Tap> columns = TapsOf(width, block.Width());
+  const std::vector<Tap> rows = TapsOf(height, block.Height());
+  result.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  // The two source rows scaled across last, by source row: scaled up, each serves several target rows.
+  std::vector<std::uint16_t> across[2];
+  int held[2] = {-1, -1};
+  auto scaledRow = [&](int row) -> const std::uint16_t* {
+    for (int k = 0; k < 2; ++k) {
+      if (held[k] == row) return across[k].data();
     }
+    // Replace the one the next target rows need least: the lower-numbered.
+    const int k = held[0] < held[1] ? 0 : 1;
+    across[k].resize(static_cast<std::size_t>(width) * 4);
+    ScaleAcross(block.Data() + static_cast<std::size_t>(row) * stride, bytesPerPixel, columns, across[k].data());
+    held[k] = row;
+    return across[k].data();
+  };
+  for (int y = 0; y < height; ++y) {
+    const Tap& tap = rows[static_cast<std::size_t>(y)];
+    const std::uint16_t* lower = scaledRow(tap.first);
+    const std::uint16_t* upper = scaledRow(tap.second);
+    // Picture rows count from the bottom; the copy's from the top.
+    ScaleDown(lower, upper, tap.weight, width, result.pixels.data() + static_cast<std::size_t>(height - 1 - y) * width);
+  }
+  std::uint32_t minAlpha = 255;
+  if (block.Format() == PixelFormat::RGBA32) {
+    for (std::uint32_t pixel : result.pixels) minAlpha = std::min(minAlpha, pixel >> 24);
   }
   result.minAlpha = minAlpha;
   result.ok = true;
