@@ -44,12 +44,10 @@ bool AnalyticsQueue::Exec(const char* sql) { return sqlite_file::Exec(db_, sql);
 bool AnalyticsQueue::Prepare(std::string* reason) {
   // A killed process loses nothing committed in WAL mode, whatever the sync level; NORMAL keeps
   // the writes cheap.
-  if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
-      !Exec("CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL)") ||
-      !Exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)")) {
-    *reason = sqlite3_errmsg(db_);
-    return false;
-  }
+  const char* schema =
+      "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+  if (!sqlite_file::UseWal(db_, schema, reason)) return false;
   if (!sqlite_file::Intact(db_)) {
     *reason = "integrity check failed";
     return false;

@@ -38,16 +38,12 @@ GameServicesStore::~GameServicesStore() {
 
 bool GameServicesStore::Prepare(std::string* reason) {
   const char* schema =
-      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS player (id INTEGER PRIMARY KEY CHECK (id = 1), signed_in INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, score INTEGER NOT NULL, time_ms INTEGER NOT "
       "NULL);"
       "CREATE TABLE IF NOT EXISTS achievements (id TEXT PRIMARY KEY, percent REAL NOT NULL, time_ms INTEGER NOT "
       "NULL);";
-  if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    *reason = sqlite3_errmsg(db_);
-    return false;
-  }
+  if (!sqlite_file::UseWal(db_, schema, reason)) return false;
   if (!sqlite_file::Intact(db_)) {
     *reason = "integrity check failed";
     return false;

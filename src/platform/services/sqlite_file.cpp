@@ -47,6 +47,27 @@ sqlite3* OpenOrReplace(const std::filesystem::path& path, const char* what,
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+bool UseWal(sqlite3* db, const char* schema, std::string* reason) {
+  auto failed = [&] {
+    *reason = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return false;
+  };
+  bool fresh = false;
+  {
+    Statement pages(db, "PRAGMA page_count");
+    if (!pages || sqlite3_step(pages.get()) != SQLITE_ROW) return failed();
+    fresh = sqlite3_column_int64(pages.get(), 0) == 0;
+  }
+  // The sync level first: switching to WAL is the first write.
+  if (!Exec(db, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL") ||
+      !Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "BEGIN IMMEDIATE") || !Exec(db, schema) ||
+      !Exec(db, "COMMIT") || (fresh && !Exec(db, "PRAGMA synchronous=NORMAL"))) {
+    return failed();
+  }
+  return true;
+}
+
 bool Intact(sqlite3* db) {
   Statement check(db, "PRAGMA quick_check");
   if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return false;

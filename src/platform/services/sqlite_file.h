@@ -18,6 +18,11 @@ namespace sqlite_file {
 sqlite3* OpenOrReplace(const std::filesystem::path& path, const char* what,
                        const std::function<bool(sqlite3*, std::string*)>& prepare);
 bool Exec(sqlite3* db, const char* sql);
+// Puts the file in WAL mode at synchronous=NORMAL and runs `schema` (CREATE ... IF NOT EXISTS)
+// in one transaction. A file with no pages yet holds nothing to lose, so its creation waits for no
+// disk sync: a killed program loses nothing the system holds, and a power cut can at worst leave
+// an empty or unreadable file, which the next open starts afresh. False with SQLite's reason.
+bool UseWal(sqlite3* db, const char* schema, std::string* reason);
 // "ok" from SQLite's quick check.
 bool Intact(sqlite3* db);
 

@@ -234,6 +234,15 @@ PreferenceStore::OpenOutcome PreferenceStore::TryOpen(const std::string& target,
   }
   if (schema != OpenOutcome::Opened) return schema;
 
+  const char* synchronous =
+      durability_ == Durability::SyncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  // A new store holds nothing to lose: unless every commit must reach the disk, it is made
+  // without waiting for the disk (a killed program loses nothing the system already holds; a
+  // power cut can only leave an empty or unreadable new file, which the next start replaces).
+  // The sync level comes before the journal mode, which is the first write, and the table and
+  // its version go in one commit.
+  const bool create_unsynced = needs_table && durability_ == Durability::SurviveProgramCrash;
+  if (!Execute(create_unsynced ? "PRAGMA synchronous=OFF" : synchronous)) return classify(sqlite3_errcode(db_));
   {
     Statement journal(db_, "PRAGMA journal_mode=WAL", &code);
     if (code != SQLITE_OK) return classify(code);
@@ -244,12 +253,17 @@ PreferenceStore::OpenOutcome PreferenceStore::TryOpen(const std::string& target,
       Log::Warning("PreferenceStore: ", target, " stays in journal mode ", mode ? mode : "?");
     }
   }
-  const char* synchronous =
-      durability_ == Durability::SyncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-  if (!Execute(synchronous)) return classify(sqlite3_errcode(db_));
   if (needs_table) {
     const std::string version = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-    if (!Execute(kCreateTable) || !Execute(version.c_str())) return classify(sqlite3_errcode(db_));
+    if (!Execute("BEGIN IMMEDIATE")) return classify(sqlite3_errcode(db_));
+    if (!Execute(kCreateTable) || !Execute(version.c_str()) || !Execute("COMMIT")) {
+      const std::string failure = sqlite3_errmsg(db_);
+      const int failed = sqlite3_errcode(db_);
+      if (!sqlite3_get_autocommit(db_)) Execute("ROLLBACK");
+      *reason = failure;
+      return (existed && IsDamage(failed)) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+    }
+    if (create_unsynced && !Execute(synchronous)) return classify(sqlite3_errcode(db_));
   }
   if (OpenOutcome outcome = LoadValues(reason); outcome != OpenOutcome::Opened) return outcome;
   if (!PrepareStatements(reason)) return OpenOutcome::Unavailable;
