@@ -338,11 +338,14 @@ PanelSettingsController& BuildBookPanel(Scene& scene, GameManager& game, Package
   controller.panelBookIntro = &bookIntro;
   kit::MakeImage(bookIntro, "shade", "", {0, 0}, {2000, 3000}).color = {0, 0, 0, 0.35f};
   const MessageBox introBox = BuildMessageBox(bookIntro, "introText");
+  // The message stands higher than the other messages' and the guide character below it, so
+  // she covers neither its five lines nor its button.
+  introBox.box->Transform().localPosition.y = 100;
   PanelMessages& messages = *introBox.messages;
   kit::MakeIconButton(*introBox.box, "okButton", "Sprites/UI/buttonWideGreen", "Sprites/UI/Buttons/yes", {0, -140},
                       {180, 70}, [&messages] { messages.ClosePanel(); });
   // Facing the message, so the hand she holds out points at it and stays on the screen.
-  SceneObject& character = kit::Node(kit::SafeArea(bookIntro), "character", {160, -330}, {160, 300});
+  SceneObject& character = kit::Node(kit::SafeArea(bookIntro), "character", {160, -430}, {160, 300});
   character.Transform().localScale = {-0.75f, 0.75f, 1};
   SkeletonAnimation& skeleton = character.AddComponent<SkeletonAnimation>();
   skeleton.SetSkeletonData(SkeletonData::LoadFromResourceRoot(

@@ -188,7 +188,7 @@ void BuildCompletionPanel(Scene& scene, GameManager& game, SceneObject& panelHin
   writer.papirus = &papyrusImage;
 
   // The guide character cheers at the side, her arms on the screen when she throws them up.
-  SkeletonAnimation& skeleton = kit::GuideCharacter(content, game.girlMaterial, {136, -330}, 0.65f);
+  SkeletonAnimation& skeleton = kit::GuideCharacter(content, game.girlMaterial, {136, -440}, 0.65f);
   SceneObject& character = skeleton.Object();
   CharacterAnim& anim = character.AddComponent<CharacterAnim>();
   anim.sGraphics = &skeleton;

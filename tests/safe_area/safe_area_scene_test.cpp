@@ -23,7 +23,9 @@
 #include "platform/ui/quad_source.h"
 #include "platform/graphics/picture.h"
 #include "platform/sdl/sdl_runtime.h"
+#include "platform/sdl/text_label_rasterizer.h"
 #include "platform/store/preference_store.h"
+#include "platform/text/text_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/image.h"
@@ -109,6 +111,20 @@ class SafeAreaSceneTest : public ::testing::TestWithParam<std::string> {
       }
     }
     return {x0, y0, x1 - x0, y1 - y0};
+  }
+
+  // Where a label's text leaves ink, in screen pixels from the lower-left corner, drawn as the
+  // renderer draws it; empty for a label without ink.
+  static Rect InkOf(const TextLabel& label) {
+    const Rect box = label.Object().Transform().WorldRect();
+    const Rect local = label.Object().Transform().LocalRect();
+    if (local.width <= 0 || box.width <= 0) return {};
+    auto rendered = TextRenderer::Instance().Render(TextLabelRasterizer::RequestFor(label, box.width / local.width));
+    if (!rendered || rendered->ink.width <= 0 || rendered->boxWidth <= 0 || rendered->boxHeight <= 0) return {};
+    const float sx = box.width / static_cast<float>(rendered->boxWidth);
+    const float sy = box.height / static_cast<float>(rendered->boxHeight);
+    return {box.x + rendered->ink.x * sx, box.y + rendered->ink.y * sy, rendered->ink.width * sx,
+            rendered->ink.height * sy};
   }
 
   // Each shown button, label with words and picture of the panel's content that reaches
@@ -314,6 +330,27 @@ TEST_P(SafeAreaSceneTest, TheGuideCharacterStaysInsideTheSafeAreaThroughItsAnima
     }
     EXPECT_TRUE(Inside(reach, Screen::safeArea(), 0.5f))
         << "reaches " << reach.x << ".." << reach.x + reach.width << " x " << reach.y << ".." << reach.y + reach.height;
+    // She stands beside what the player taps and reads, not over it (on the info panel her hand
+    // points into its picture, which has neither): its buttons, and the ink of its texts.
+    std::vector<std::pair<std::string, Rect>> covered;
+    std::vector<Button*> buttons;
+    panel.GetComponentsInChildren(buttons);
+    for (const Button* button : buttons) {
+      if (button->Object().ActiveInHierarchy()) covered.emplace_back(button->Object().Path(), button->Object().Transform().WorldRect());
+    }
+    std::vector<TextLabel*> labels;
+    panel.GetComponentsInChildren(labels);
+    for (const TextLabel* label : labels) {
+      if (label->Object().ActiveInHierarchy() && !label->text.empty()) covered.emplace_back(label->Object().Path(), InkOf(*label));
+    }
+    for (const auto& [path, r] : covered) {
+      if (r.width <= 0) continue;
+      const bool apart = reach.x + reach.width <= r.x || r.x + r.width <= reach.x || reach.y + reach.height <= r.y ||
+                         r.y + r.height <= reach.y;
+      EXPECT_TRUE(apart) << "she covers " << path << " at " << r.x << ".." << r.x + r.width << " x " << r.y << ".."
+                         << r.y + r.height << "; she reaches " << reach.x << ".." << reach.x + reach.width << " x "
+                         << reach.y << ".." << reach.y + reach.height;
+    }
   }
 }
 
