@@ -3,7 +3,8 @@
 // loading-mask transitions, the thumbnail menu opened and closed, and the language changed, on
 // the real scene. Reports the worst frame, the 99th percentile and the mean. With
 // GLIMMER_FRAME_BUDGET_MS set (run it on an idle machine), the program fails when a frame went
-// over that budget. GLIMMER_FRAME_WORST=N lists the N slowest frames with what they cost.
+// over that budget. GLIMMER_FRAME_WORST=N lists the N slowest frames with what they cost. The
+// cpu_ figures count only the main thread's own processor time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <time.h>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,12 @@ namespace {
 namespace fs = std::filesystem;
 
 bool overBudget = false;
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 class PlayedSession {
  public:
@@ -67,6 +75,7 @@ class PlayedSession {
   // What one frame cost, for the list of the worst.
   struct FrameRecord {
     double ms;
+    double cpuMs;  // the main thread's own processor time: the rest went to other threads
     int index;
     std::string phase;
     Renderer::FrameStats render;
@@ -75,11 +84,14 @@ class PlayedSession {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
       const auto start = std::chrono::steady_clock::now();
+      const double cpuStart = ThreadCpuMs();
       runtime_->RunFrame(*scene_, 1.0 / 60);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double cpuMs = ThreadCpuMs() - cpuStart;
       frameMs_.push_back(ms);
+      frameCpuMs_.push_back(cpuMs);
       worstByPhase_[phase_] = std::max(worstByPhase_[phase_], ms);
-      records_.push_back({ms, static_cast<int>(frameMs_.size()) - 1, phase_, runtime_->renderer().LastFrameStats()});
+      records_.push_back({ms, cpuMs, static_cast<int>(frameMs_.size()) - 1, phase_, runtime_->renderer().LastFrameStats()});
     }
   }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60)); }
@@ -130,6 +142,7 @@ class PlayedSession {
     return true;
   }
   const std::vector<double>& FrameMs() const { return frameMs_; }
+  const std::vector<double>& FrameCpuMs() const { return frameCpuMs_; }
   const std::map<std::string, double>& WorstByPhase() const { return worstByPhase_; }
   // The `count` slowest frames: the frame's time against the renderer's survey and drawing, the
   // share of the screen drawn and the pictures uploaded; the rest of a frame is the game's own work.
@@ -138,11 +151,11 @@ class PlayedSession {
     std::sort(worst.begin(), worst.end(), [](const FrameRecord& a, const FrameRecord& b) { return a.ms > b.ms; });
     worst.resize(std::min(count, worst.size()));
     const double screen = static_cast<double>(runtime_->renderer().Width()) * runtime_->renderer().Height();
-    std::printf("%-6s %-11s %8s %8s %8s %8s %6s %8s\n", "frame", "phase", "ms", "survey", "draw", "other", "drawn",
-                "uploads");
+    std::printf("%-6s %-11s %8s %8s %8s %8s %8s %6s %8s\n", "frame", "phase", "ms", "cpu", "survey", "draw", "other",
+                "drawn", "uploads");
     for (const FrameRecord& r : worst) {
       const double other = r.ms - r.render.surveyMs - r.render.drawMs;
-      std::printf("%-6d %-11s %8.2f %8.2f %8.2f %8.2f %5.0f%% %8llu\n", r.index, r.phase.c_str(), r.ms,
+      std::printf("%-6d %-11s %8.2f %8.2f %8.2f %8.2f %8.2f %5.0f%% %8llu\n", r.index, r.phase.c_str(), r.ms, r.cpuMs,
                   r.render.surveyMs, r.render.drawMs, other, 100.0 * static_cast<double>(r.render.damagedPixels) / screen,
                   static_cast<unsigned long long>(r.render.uploads));
     }
@@ -154,13 +167,14 @@ class PlayedSession {
   std::unique_ptr<Scene> scene_;
   GameSceneControllers controllers_;
   std::vector<double> frameMs_;
+  std::vector<double> frameCpuMs_;
   std::string phase_;
   std::map<std::string, double> worstByPhase_;
   std::vector<FrameRecord> records_;
 };
 
 void BM_FramesOfTwentyLevels(benchmark::State& state) {
-  std::vector<double> all;
+  std::vector<double> all, allCpu;
   for (auto _ : state) {
     PlayedSession session;
     const char* levels = std::getenv("GLIMMER_FRAME_LEVELS");
@@ -169,6 +183,7 @@ void BM_FramesOfTwentyLevels(benchmark::State& state) {
       return;
     }
     all.insert(all.end(), session.FrameMs().begin(), session.FrameMs().end());
+    allCpu.insert(allCpu.end(), session.FrameCpuMs().begin(), session.FrameCpuMs().end());
     if (const char* worst = std::getenv("GLIMMER_FRAME_WORST"); worst && *worst) session.PrintWorst(std::atoi(worst));
     for (const auto& [phase, ms] : session.WorstByPhase()) state.counters["worst_" + phase + "_ms"] = ms;
   }
@@ -182,6 +197,13 @@ void BM_FramesOfTwentyLevels(benchmark::State& state) {
   state.counters["p99_ms"] = p99;
   state.counters["mean_ms"] = sum / static_cast<double>(all.size());
   state.counters["over_8ms"] = static_cast<double>(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 8; }));
+  // The same for the main thread's own processor time: on a busy machine, what the frame itself
+  // cost apart from the time other threads and programs took its core.
+  std::sort(allCpu.begin(), allCpu.end());
+  state.counters["cpu_worst_ms"] = allCpu.back();
+  state.counters["cpu_p99_ms"] = allCpu[static_cast<std::size_t>(0.99 * static_cast<double>(allCpu.size() - 1))];
+  state.counters["cpu_over_8ms"] =
+      static_cast<double>(std::count_if(allCpu.begin(), allCpu.end(), [](double ms) { return ms > 8; }));
   if (const char* budget = std::getenv("GLIMMER_FRAME_BUDGET_MS"); budget && *budget) {
     if (worst > std::atof(budget)) {
       overBudget = true;

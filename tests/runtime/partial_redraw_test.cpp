@@ -173,12 +173,18 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
       {"the shade darkens over what stays", [&] { shade.color.a = 0.5f; }, false},
       {"and darkens more", [&] { shade.color.a = 0.6f; }, false},
       {"the shade stays, the sparks move", [&] { sparks.centre = sparks.centre + Vector2{-80, 64}; }, true},
+      {"the shade darkens as the sparks move under it", [&] { shade.color.a = 0.7f; sparks.centre = sparks.centre + Vector2{45, -30}; }, false},
+      {"and as the dial turns", [&] { shade.color.a = 0.75f; dial.fillAmount = 0.4f; }, false},
+      {"the shade lightens as the mover goes", [&] { shade.color.a = 0.55f; mover.Object().Transform().localPosition = {-60, 10, 0}; }, false},
       {"the shade goes", [&] { shade.color.a = 0; }, false},
       {"the clear colour changes", [&] { back.Object().SetActive(false); runtime_->renderer().SetClearColor(ToColor(kGreen)); reference_->SetClearColor(ToColor(kGreen)); }, false},
+      {"a shade over the bare clear colour", [&] { shade.color.a = 0.3f; }, false},
+      {"it darkens as a picture on the bare colour moves", [&] { shade.color.a = 0.4f; turned.Object().Transform().localPosition = {150, -60, 0}; }, false},
+      {"and again", [&] { shade.color.a = 0.45f; turned.Object().Transform().localPosition = {175, -20, 0}; }, false},
       {"nothing changes", [] {}, true},
   };
   const long screenPixels = static_cast<long>(screen.x) * static_cast<long>(screen.y);
-  int framesOverAKeptUnderlay = 0;
+  int framesOverAKeptUnderlay = 0, framesRepairingIt = 0;
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     change.apply();
@@ -190,9 +196,12 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
     // The partial frame draws what it does to the full screen or less, never more.
     EXPECT_LE(stats.damagedPixels, screenPixels);
     framesOverAKeptUnderlay += stats.underlaySteps > 0;
+    framesRepairingIt += stats.underlayRepairedPixels > 0;
   }
-  // The shade's changes were drawn over the kept picture of what lies under it.
+  // The shade's changes were drawn over the kept picture of what lies under it, and where what lay
+  // under it changed too, that picture was drawn again there.
   EXPECT_GT(framesOverAKeptUnderlay, 0);
+  EXPECT_GT(framesRepairingIt, 0);
 }
 
 }  // namespace

@@ -252,8 +252,17 @@ void Renderer::Render(Scene& scene) {
     }
     stats_.damagedPixels += box.Area();
   }
+  // Where the layers under the kept picture changed, they are drawn again from the clear colour.
+  for (const PixelBox& box : underDamage_) {
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_RenderFillRect(renderer_, &rect);
+    stats_.underlayRepairedPixels += box.Area();
+  }
+  activeDamage_ = underDamage_.empty() ? &damage_ : &underDamage_;
   stats_.damageRects = static_cast<int>(damage_.size());
   for (const CanvasPass& pass : passes) DrawPass(pass);
+  if (!underDamage_.empty()) SaveUnderDamage();
   SDL_RenderSetClipRect(renderer_, nullptr);
   textures_->EndFrame();
   if (scaledTextures_) scaledTextures_->EndFrame();
@@ -269,42 +278,79 @@ void Renderer::Render(Scene& scene) {
   stats_.uploads = textures_->UploadCount() - uploadsBefore;
   PrepareUnderlay(stats_.surveyMs + stats_.drawMs);
 }
-std::uint64_t Renderer::PrefixKey(std::size_t length) const {
-  std::uint64_t key = kSignatureBasis;
-  auto mix = [&key](const void* bytes, std::size_t size) {
-    const auto* data = static_cast<const unsigned char*>(bytes);
-    for (std::size_t i = 0; i < size; ++i) key = (key ^ data[i]) * 1099511628211ull;
-  };
-  mix(&clearColor_, sizeof clearColor_);
-  for (std::size_t i = 0; i < length; ++i) mix(&steps_[static_cast<std::size_t>(coverStep_) + i].signature, sizeof(std::uint64_t));
-  return key;
-}
-
 void Renderer::PlanUnderlay() {
   fromUnderlay_ = 0;
   keepUnderlayAt_ = 0;
-  if (!painter_) return;
-  const std::size_t visible = steps_.size() - std::min(steps_.size(), static_cast<std::size_t>(coverStep_));
-  if (underlayKept_ && underlaySize_[0] == width_ && underlaySize_[1] == height_ && underlayLength_ <= visible &&
-      PrefixKey(underlayLength_) == underlayKey_) {
-    fromUnderlay_ = underlayLength_;
-    underlayIdleFrames_ = 0;
-    underlayUsed_ = true;
-    return;
+  underDamage_.clear();
+  const bool current = underlayCurrent_;
+  underlayCurrent_ = false;
+  // Off, every frame is drawn whole: the reference a partial redraw must equal.
+  if (!painter_ || !partialRedraw_) return;
+  const std::size_t first = static_cast<std::size_t>(coverStep_);
+  const std::size_t visible = steps_.size() - std::min(steps_.size(), first);
+  const long screenPixels = static_cast<long>(width_) * height_;
+  // The kept picture holds the last frame's first underlayLength_ steps: where those steps changed
+  // since, they are drawn again over it (clipped to what changed), and it is brought up to date.
+  if (underlayKept_ && current && haveFrame_ && underlaySize_[0] == width_ && underlaySize_[1] == height_ &&
+      clearColor_ == drawnClearColor_ && underlayLength_ <= visible && underlayLength_ <= drawnSteps_.size()) {
+    if (UnderDamage(underlayLength_, underDamage_) * 2 <= screenPixels) {
+      fromUnderlay_ = underlayLength_;
+      underlayIdleFrames_ = 0;
+      underlayUsed_ = true;
+      underlayCurrent_ = true;
+      return;
+    }
+    underDamage_.clear();
   }
   if (underlayKept_) ++underlayIdleFrames_;
   // A frame drawn whole whose first steps are those of the last frame: a layer over them changed.
   // Keep their picture, unless the last one kept was never used and is still young, and the
-  // unchanged layers of this frame reach no further than its.
+  // layers it would keep reach no further than its.
   const bool whole = damage_.size() == 1 && damage_.front() == PixelBox{0, 0, width_, height_};
-  if (!whole || !haveFrame_) return;
+  if (!whole || !haveFrame_ || !(clearColor_ == drawnClearColor_)) return;
   std::size_t same = 0;
-  while (same < visible && same < drawnSteps_.size() &&
-         steps_[static_cast<std::size_t>(coverStep_) + same].signature == drawnSteps_[same].key) {
+  while (same < visible && same < drawnSteps_.size() && steps_[first + same].signature == drawnSteps_[same].key) {
     ++same;
   }
-  if (!underlayUsed_ && underlayKept_ && underlayIdleFrames_ < 30 && same <= underlayLength_) return;
-  if (same > 0 && same < visible) keepUnderlayAt_ = same;
+  std::size_t keep = same;
+  // A layer over the whole screen that changed (a fade, a shade) with little changing under it:
+  // keep what lies under it, and draw only that little again under it while it fades.
+  const PixelBox screen{0, 0, width_, height_};
+  for (std::size_t i = std::min(visible, drawnSteps_.size()); i-- > same + 1;) {
+    if (steps_[first + i].bounds == screen && steps_[first + i].signature != drawnSteps_[i].key) {
+      std::vector<PixelBox> under;
+      if (UnderDamage(i, under) * 2 <= screenPixels) keep = i;
+      break;
+    }
+  }
+  if (!underlayUsed_ && underlayKept_ && underlayIdleFrames_ < 30 && keep <= underlayLength_) return;
+  if (keep > 0 && keep < visible) keepUnderlayAt_ = keep;
+}
+
+long Renderer::UnderDamage(std::size_t length, std::vector<PixelBox>& out) {
+  ClearDamageTiles();
+  const std::size_t first = static_cast<std::size_t>(coverStep_);
+  MarkUnmatched(drawnSteps_.data(), length, first, first + length);
+  long marked = 0;
+  for (std::uint8_t tile : damageTiles_) marked += tile;
+  if (marked == 0) return 0;
+  DamageRectangles(out);
+  long pixels = 0;
+  for (const PixelBox& box : out) pixels += box.Area();
+  return pixels;
+}
+
+void Renderer::SaveUnderDamage() {
+  SDL_RenderFlush(renderer_);
+  const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
+  for (const PixelBox& box : underDamage_) {
+    for (int row = box.y0; row < box.y1; ++row) {
+      std::copy_n(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch) + box.x0,
+                  box.x1 - box.x0, underlay_.data() + static_cast<std::size_t>(row) * width_ + box.x0);
+    }
+  }
+  underDamage_.clear();
+  activeDamage_ = &damage_;
 }
 
 void Renderer::PrepareUnderlay(double frameMs) {
@@ -325,11 +371,11 @@ void Renderer::KeepUnderlay() {
                 underlay_.data() + static_cast<std::size_t>(row) * width_);
   }
   underlayLength_ = keepUnderlayAt_;
-  underlayKey_ = PrefixKey(keepUnderlayAt_);
   underlaySize_[0] = width_;
   underlaySize_[1] = height_;
   underlayIdleFrames_ = 0;
   underlayUsed_ = false;
+  underlayCurrent_ = true;
   keepUnderlayAt_ = 0;
 }
 
@@ -392,34 +438,8 @@ void Renderer::FindDamage() {
     return;
   }
 
-  // Match the steps in order; a match needs an equal signature, which covers the step's bounds.
-  // Any order-keeping match gives the right pixels; a greedy one is enough.
-  const int columns = (width_ + kDamageTile - 1) / kDamageTile;
-  const int rows = (height_ + kDamageTile - 1) / kDamageTile;
-  damageTiles_.assign(static_cast<std::size_t>(columns) * rows, 0);
-  unmatchedOld_.clear();
-  unmatchedNew_.clear();
-  for (const DrawnStep& old : drawnSteps_) ++unmatchedOld_[old.key];
-  for (std::size_t i = first; i < steps_.size(); ++i) ++unmatchedNew_[steps_[i].signature];
-  std::size_t o = 0, n = first;
-  while (o < drawnSteps_.size() || n < steps_.size()) {
-    const bool haveOld = o < drawnSteps_.size(), haveNew = n < steps_.size();
-    if (haveOld && haveNew && drawnSteps_[o].key == steps_[n].signature) {
-      --unmatchedOld_[drawnSteps_[o].key];
-      --unmatchedNew_[steps_[n].signature];
-      ++o;
-      ++n;
-    } else if (haveNew && (!haveOld || unmatchedOld_[steps_[n].signature] == 0)) {
-      MarkDamage(steps_[n].bounds);  // a new step
-      --unmatchedNew_[steps_[n].signature];
-      ++n;
-    } else {
-      MarkDamage(drawnSteps_[o].bounds);  // a step gone, or one that moved in the order
-      --unmatchedOld_[drawnSteps_[o].key];
-      ++o;
-    }
-  }
-
+  ClearDamageTiles();
+  MarkUnmatched(drawnSteps_.data(), drawnSteps_.size(), first, steps_.size());
   long marked = 0;
   for (std::uint8_t tile : damageTiles_) marked += tile;
   if (marked == 0) return;
@@ -428,6 +448,46 @@ void Renderer::FindDamage() {
     damage_.push_back(screen);
     return;
   }
+  DamageRectangles(damage_);
+}
+
+void Renderer::ClearDamageTiles() {
+  const int columns = (width_ + kDamageTile - 1) / kDamageTile;
+  const int rows = (height_ + kDamageTile - 1) / kDamageTile;
+  damageTiles_.assign(static_cast<std::size_t>(columns) * rows, 0);
+}
+
+void Renderer::MarkUnmatched(const DrawnStep* old, std::size_t oldCount, std::size_t first, std::size_t end) {
+  // Match the steps in order; a match needs an equal signature, which covers the step's bounds.
+  // Any order-keeping match gives the right pixels; a greedy one is enough.
+  unmatchedOld_.clear();
+  unmatchedNew_.clear();
+  for (std::size_t i = 0; i < oldCount; ++i) ++unmatchedOld_[old[i].key];
+  for (std::size_t i = first; i < end; ++i) ++unmatchedNew_[steps_[i].signature];
+  std::size_t o = 0, n = first;
+  while (o < oldCount || n < end) {
+    const bool haveOld = o < oldCount, haveNew = n < end;
+    if (haveOld && haveNew && old[o].key == steps_[n].signature) {
+      --unmatchedOld_[old[o].key];
+      --unmatchedNew_[steps_[n].signature];
+      ++o;
+      ++n;
+    } else if (haveNew && (!haveOld || unmatchedOld_[steps_[n].signature] == 0)) {
+      MarkDamage(steps_[n].bounds);  // a new step
+      --unmatchedNew_[steps_[n].signature];
+      ++n;
+    } else {
+      MarkDamage(old[o].bounds);  // a step gone, or one that moved in the order
+      --unmatchedOld_[old[o].key];
+      ++o;
+    }
+  }
+}
+
+void Renderer::DamageRectangles(std::vector<PixelBox>& out) const {
+  const PixelBox screen{0, 0, width_, height_};
+  const int columns = (width_ + kDamageTile - 1) / kDamageTile;
+  const int rows = (height_ + kDamageTile - 1) / kDamageTile;
   // Runs of damaged tiles in each row; a run with the same columns as one in the row above
   // lengthens that rectangle.
   struct Open {
@@ -459,17 +519,17 @@ void Renderer::FindDamage() {
   }
   closed.insert(closed.end(), open.begin(), open.end());
   for (const Open& r : closed) {
-    damage_.push_back(PixelBox{r.column0 * kDamageTile, r.row0 * kDamageTile, r.column1 * kDamageTile,
-                               r.row1 * kDamageTile}
-                          .Intersect(screen));
+    out.push_back(PixelBox{r.column0 * kDamageTile, r.row0 * kDamageTile, r.column1 * kDamageTile, r.row1 * kDamageTile}
+                      .Intersect(screen));
   }
 }
 
 bool Renderer::NextDamagedClip(std::size_t& cursor) {
   const PixelBox clip{clipRect_[0], clipRect_[1], clipRect_[2], clipRect_[3]};
   const PixelBox& bounds = steps_[static_cast<std::size_t>(currentStep_)].bounds;
-  while (cursor < damage_.size()) {
-    const PixelBox& box = damage_[cursor++];
+  const std::vector<PixelBox>& damage = *activeDamage_;
+  while (cursor < damage.size()) {
+    const PixelBox& box = damage[cursor++];
     if (!bounds.Overlaps(box)) continue;
     const PixelBox drawn = box.Intersect(clip);
     if (drawn.Empty()) continue;
@@ -529,13 +589,19 @@ bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_pt
     return false;
   }
   const std::size_t position = static_cast<std::size_t>(index - coverStep_);
+  const PixelBox& drawn = steps_[static_cast<std::size_t>(index)].bounds;
   if (position < fromUnderlay_) {
-    ++stats_.underlaySteps;
-    return false;
+    // Under the kept picture: drawn only where it changed.
+    if (!std::any_of(underDamage_.begin(), underDamage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); })) {
+      ++stats_.underlaySteps;
+      return false;
+    }
+    currentStep_ = index;
+    return true;
   }
+  if (position == fromUnderlay_ && !underDamage_.empty()) SaveUnderDamage();
   if (keepUnderlayAt_ > 0 && position == keepUnderlayAt_) KeepUnderlay();
   currentStep_ = index;
-  const PixelBox& drawn = steps_[static_cast<std::size_t>(index)].bounds;
   return std::any_of(damage_.begin(), damage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); });
 }
 

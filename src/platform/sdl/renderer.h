@@ -77,8 +77,10 @@ class Renderer {
     double surveyMs = 0;
     double drawMs = 0;
     std::uint64_t uploads = 0;  // pictures uploaded into textures
-    // Steps not drawn because the kept picture of the layers under a changing one stood for them.
+    // Steps not drawn because the kept picture of the layers under a changing one stood for them,
+    // and the pixels of that picture drawn again because a layer under it changed.
     int underlaySteps = 0;
+    long underlayRepairedPixels = 0;
   };
 
   static std::unique_ptr<Renderer> CreateHeadless(int width, int height, std::string* error = nullptr);
@@ -203,9 +205,19 @@ class Renderer {
   void ResolveVisibleSteps();
   void FindDamage();
   void MarkDamage(const PixelBox& box);
-  // The kept underlay: whether it stands for this frame's first visible steps, or whether to keep one.
+  // Damage tiles: cleared, marked where the new steps from `first` to `end` and the `oldCount`
+  // old ones fail to match, and joined into rectangles.
+  void ClearDamageTiles();
+  void MarkUnmatched(const DrawnStep* old, std::size_t oldCount, std::size_t first, std::size_t end);
+  void DamageRectangles(std::vector<PixelBox>& out) const;
+  // Where the first `length` visible steps differ from the last frame's first `length`: rectangles
+  // into `out`, and their pixels.
+  long UnderDamage(std::size_t length, std::vector<PixelBox>& out);
+  // Brings the kept picture up to date where the layers under it were drawn again.
+  void SaveUnderDamage();
+  // The kept underlay: whether it stands for this frame's first visible steps (and where they
+  // changed), or whether to keep one.
   void PlanUnderlay();
-  std::uint64_t PrefixKey(std::size_t length) const;
   void KeepUnderlay();
   // Headless: makes the underlay's memory ready ahead of its first use, a slice after each frame
   // that took less than a few milliseconds.
@@ -249,14 +261,19 @@ class Renderer {
   int currentStep_ = -1;
   std::vector<std::uint8_t> damageTiles_;
   std::vector<PixelBox> damage_;
+  // Where the layers under the kept picture changed this frame; the steps under it draw into
+  // these, the others into damage_.
+  std::vector<PixelBox> underDamage_;
+  const std::vector<PixelBox>* activeDamage_ = &damage_;
   // Headless: the picture of the frame's first underlayLength_ visible steps, kept from a frame drawn
   // whole when a layer over them began to change (a fade, a shade, a panel sliding in), so that
-  // while they stay as they are only the layers over them are drawn again.
+  // only the layers over them are drawn again, and of those under it only what changed (a
+  // character moving under a fading mask), which is then brought into the kept picture too.
   // Its memory is kept for the run once made: a new one on fresh pages costs more than a frame.
   std::vector<std::uint32_t> underlay_;
   bool underlayKept_ = false;
+  bool underlayCurrent_ = false;  // it holds the layers of the frame the target holds
   std::size_t underlayLength_ = 0;
-  std::uint64_t underlayKey_ = 0;
   int underlaySize_[2] = {0, 0};
   int underlayIdleFrames_ = 0;
   bool underlayUsed_ = false;
