@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/big_block_pool.h"
+
 // Under a sanitizer the heap is the sanitizer's own, which glibc's calls neither see nor trim.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
@@ -60,7 +62,10 @@ bool HeapRelease::EndFrame(double frameSeconds) {
     framesUntilCheck_ = kFramesBetweenChecks;
     const std::size_t resident = ResidentAnonymousBytes();
     const std::size_t inUse = HeapInUseBytes();
-    if (resident > 0 && inUse > 0 && resident > inUse + kSlackBytes) framesWaiting_ = 0;
+    // The big block pool's mappings are resident too, but no trim of the heap touches them.
+    const BigBlockPool& pool = BigBlockPool::Shared();
+    const std::size_t pooled = pool.BytesInUse() + pool.KeptBytes();
+    if (resident > 0 && inUse > 0 && resident > inUse + pooled + kSlackBytes) framesWaiting_ = 0;
   }
   if (framesWaiting_ < 0) return false;
   if (frameSeconds >= kQuietFrameSeconds && framesWaiting_++ < kMaxFramesWaitingForQuiet) return false;

@@ -7,17 +7,14 @@ namespace glimmer {
 
 // Hands the memory the C allocator keeps free back to the system once there is a lot of it.
 //
-// Pictures, textures and scaled copies are blocks of megabytes that come and go with every level
-// and panel. glibc keeps what is freed for the next allocation (reusing it costs no page faults,
-// which on a frame's budget matters: a fresh 10 MB block costs several milliseconds of them), so
-// the resident memory stays at the highest the game ever needed. Past kSlackBytes of resident
-// memory beyond what is in use, the free pages go back; below it they are kept for reuse. A level
-// change alone allocates and frees about 25 MB of pictures and copies: that much stays in the
-// pool, so going from level to level faults no fresh pages, while what a closed panel or the
-// start let go is handed back.
+// The big pixel buffers come and go through BigBlockPool, which bounds what it keeps on its own;
+// what is left here are the small blocks of everything else (layout, labels, strings, SDL's
+// bookkeeping). glibc keeps what is freed for the next allocation, so the resident memory would
+// stay at the most the game ever needed at once: past kSlackBytes of resident memory beyond what
+// the heap and the pool hold, the free pages go back.
 class HeapRelease {
  public:
-  static constexpr std::size_t kSlackBytes = std::size_t{24} << 20;
+  static constexpr std::size_t kSlackBytes = std::size_t{8} << 20;
   static constexpr int kFramesBetweenChecks = 30;
   // Handing pages back takes a millisecond or two: it waits for a frame with time to spare.
   static constexpr double kQuietFrameSeconds = 0.004;

@@ -16,9 +16,9 @@ std::atomic<std::uint64_t> last_revision{0};
 
 std::uint64_t NextRevision() { return last_revision.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-std::vector<std::uint8_t> ClearedPixels(int width, int height, PixelFormat format) {
+std::vector<std::uint8_t, BigBlockAllocator<std::uint8_t>> ClearedPixels(int width, int height, PixelFormat format) {
   const std::size_t bytes_per_pixel = format == PixelFormat::RGBA32 ? 4 : 3;
-  return std::vector<std::uint8_t>(
+  return std::vector<std::uint8_t, BigBlockAllocator<std::uint8_t>>(
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * bytes_per_pixel, 0);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/big_block_pool.h"
+
 namespace glimmer {
 
 enum class PixelFormat { RGB24, RGBA32 };
@@ -110,7 +112,7 @@ class Picture {
   int width_ = 0;
   int height_ = 0;
   PixelFormat format_ = PixelFormat::RGBA32;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t, BigBlockAllocator<std::uint8_t>> pixels_;
   std::uint64_t revision_ = 0;
 };
 

@@ -33,7 +33,7 @@ void ScaledTextureCache::Clear() {
 }
 
 void ScaledTextureCache::Release(Slot& slot) {
-  slot.pending.reset();  // a scaling under way finishes on its own and is thrown away
+  slot.pending.reset();  // a scaling under way finishes on its own and is thrown away; a queued one never starts
   if (slot.copy.texture) SDL_DestroyTexture(slot.copy.texture);
   slot.copy = {};
   slot.pixels = {};
@@ -109,8 +109,12 @@ bool ScaledTextureCache::StartScaling(const Picture& picture, const Key& key, Sl
   auto block = std::make_shared<Picture>(rw, rh, picture.Format());
   block->CopyBlockFrom(picture, rx, ry, rw, rh, 0, 0);
   slot.pending = std::make_shared<PendingScale>();
-  WorkerPool::Shared().Submit([block, width = key.width, height = key.height, result = slot.pending] {
-    Scale(*block, width, height, *result);
+  slot.pending->block = std::move(block);
+  WorkerPool::Shared().Submit([width = key.width, height = key.height, wanted = std::weak_ptr(slot.pending)] {
+    const std::shared_ptr<PendingScale> result = wanted.lock();
+    if (!result) return;
+    Scale(*result->block, width, height, *result);
+    result->block.reset();
     result->done.store(true, std::memory_order_release);
   });
   return true;

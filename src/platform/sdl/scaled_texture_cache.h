@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/big_block_pool.h"
 #include "platform/graphics/picture.h"
 
 struct SDL_Renderer;
@@ -78,12 +79,15 @@ class ScaledTextureCache {
   struct KeyHash {
     std::size_t operator()(const Key& key) const;
   };
-  // A copy being scaled on the worker pool; the job and the slot share it.
+  // A copy being scaled on the worker pool. The slot owns it; the queued job holds it only weakly,
+  // so a copy given up before its job starts frees its snapshot at once and costs the pool nothing
+  // (the pool falls behind when levels change faster than it scales).
   struct PendingScale {
+    std::shared_ptr<const Picture> block;  // the region's snapshot; dropped once scaled
     std::atomic<bool> done{false};
     bool ok = false;
     std::uint32_t minAlpha = 255;
-    std::vector<std::uint32_t> pixels;  // ARGB, rows from the top
+    std::vector<std::uint32_t, BigBlockAllocator<std::uint32_t>> pixels;  // ARGB, rows from the top
   };
   struct Slot {
     std::shared_ptr<PendingScale> pending;

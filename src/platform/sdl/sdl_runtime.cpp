@@ -11,12 +11,14 @@
 #include "platform/device/input.h"
 #include "platform/device/screen_capture.h"
 #include "platform/device/screen.h"
+#include "platform/sdl/sdl_big_blocks.h"
 #include "platform/sdl/text_label_rasterizer.h"
 
 namespace glimmer {
 
 std::unique_ptr<SdlRuntime> SdlRuntime::Create(const RuntimeOptions& options, std::string* error) {
   HeapRelease::ShareOneArena();
+  SdlBigBlocks::Install();
   std::unique_ptr<SdlRuntime> runtime(new SdlRuntime());
   runtime->options_ = options;
   runtime->device_ = options.profile;
