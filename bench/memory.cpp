@@ -15,7 +15,10 @@
 #include "common/headless_game.h"
 #include "game/game_manager.h"
 #include "platform/core/app_paths.h"
+#include "platform/core/big_block_pool.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
+#include "platform/graphics/picture.h"
 #include "platform/core/scene.h"
 #include "platform/device/device_profile.h"
 #include "platform/device/input.h"
@@ -94,6 +97,11 @@ class LoadedGame {
     state.counters["textures" + suffix + "_mib"] = static_cast<double>(renderer.Textures().Bytes()) / kMiB;
     state.counters["scaled" + suffix + "_mib"] =
         renderer.ScaledTextures() ? static_cast<double>(renderer.ScaledTextures()->Bytes()) / kMiB : 0.0;
+    state.counters["big_blocks" + suffix + "_mib"] = static_cast<double>(BigBlockPool::Shared().BytesInUse()) / kMiB;
+    state.counters["big_kept" + suffix + "_mib"] = static_cast<double>(BigBlockPool::Shared().KeptBytes()) / kMiB;
+    state.counters["big_fresh" + suffix] = static_cast<double>(BigBlockPool::Shared().FreshBlocks());
+    state.counters["pool_pending" + suffix] = static_cast<double>(WorkerPool::Shared().Pending());
+    state.counters["pictures" + suffix] = static_cast<double>(Picture::LiveCount());
     state.counters["labels" + suffix + "_mib"] = static_cast<double>(TextRenderer::Instance().Cache().Bytes()) / kMiB;
   }
 

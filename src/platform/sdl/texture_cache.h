@@ -17,7 +17,7 @@ namespace glimmer {
 // died (the cache holds pictures only weakly) or has not been drawn for kIdleFrames frames.
 class TextureCache {
  public:
-  static constexpr std::uint64_t kIdleFrames = 600;
+  static constexpr std::uint64_t kIdleFrames = 120;
 
   struct Entry {
     SDL_Texture* texture = nullptr;
