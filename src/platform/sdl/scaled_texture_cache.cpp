@@ -215,7 +215,7 @@ void ScaledTextureCache::Scale(const Picture& block, int width, int height, Pend
   result.ok = true;
 }
 
-bool ScaledTextureCache::Upload(const Key& key, Slot& slot, std::vector<std::uint32_t>& pixels, std::uint32_t minAlpha) {
+bool ScaledTextureCache::Upload(const Key& key, Slot& slot, CopyPixels& pixels, std::uint32_t minAlpha) {
   const int width = key.width, height = key.height;
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   if (keepPixels_) {

@@ -79,6 +79,8 @@ class ScaledTextureCache {
   struct KeyHash {
     std::size_t operator()(const Key& key) const;
   };
+  // Full-screen copies are megabytes: they come from the big block pool.
+  using CopyPixels = std::vector<std::uint32_t, BigBlockAllocator<std::uint32_t>>;
   // A copy being scaled on the worker pool. The slot owns it; the queued job holds it only weakly,
   // so a copy given up before its job starts frees its snapshot at once and costs the pool nothing
   // (the pool falls behind when levels change faster than it scales).
@@ -87,7 +89,7 @@ class ScaledTextureCache {
     std::atomic<bool> done{false};
     bool ok = false;
     std::uint32_t minAlpha = 255;
-    std::vector<std::uint32_t, BigBlockAllocator<std::uint32_t>> pixels;  // ARGB, rows from the top
+    CopyPixels pixels;  // ARGB, rows from the top
   };
   struct Slot {
     std::shared_ptr<PendingScale> pending;
@@ -97,7 +99,7 @@ class ScaledTextureCache {
     std::int64_t changedFrame = 0;
     bool failed = false;
     Copy copy;
-    std::vector<std::uint32_t> pixels;  // the copy, when kept as pixels
+    CopyPixels pixels;  // the copy, when kept as pixels
     std::size_t bytes = 0;
     std::uint64_t lastUsedFrame = 0;
   };
@@ -106,7 +108,7 @@ class ScaledTextureCache {
   // Starts scaling the picture's region on the worker pool; false when the region is not inside it.
   bool StartScaling(const Picture& picture, const Key& key, Slot& slot);
   static void Scale(const Picture& block, int width, int height, PendingScale& result);
-  bool Upload(const Key& key, Slot& slot, std::vector<std::uint32_t>& pixels, std::uint32_t minAlpha);
+  bool Upload(const Key& key, Slot& slot, CopyPixels& pixels, std::uint32_t minAlpha);
   void Release(Slot& slot);
 
   SDL_Renderer* renderer_;
@@ -114,7 +116,7 @@ class ScaledTextureCache {
   std::uint64_t frame_ = 0;
   std::size_t bytes_ = 0;
   std::unordered_map<Key, Slot, KeyHash> copies_;
-  std::vector<std::uint32_t> scratch_;
+  CopyPixels scratch_;
 };
 
 }  // namespace glimmer
