@@ -1,10 +1,10 @@
 // Every frame's time through a played session on the notched phone (1080 x 2340, software
 // renderer): 20 levels found difference by difference with their sparkles, completion panels and
 // loading-mask transitions, the thumbnail menu opened and closed, and the language changed, on
-// the real scene. Reports the worst frame, the 99th percentile and the mean. With
-// GLIMMER_FRAME_BUDGET_MS set (run it on an idle machine), the program fails when a frame went
-// over that budget. GLIMMER_FRAME_WORST=N lists the N slowest frames with what they cost. The
-// cpu_ figures count only the main thread's own processor time.
+// the real scene. Reports the worst frame, the 99th percentile and the mean, and fails (exit
+// status 1) when a frame went over its budget, 8 ms unless GLIMMER_FRAME_BUDGET_MS says otherwise
+// (0: no budget); run it on an idle machine. GLIMMER_FRAME_WORST=N lists the N slowest frames
+// with what they cost. The cpu_ figures count only the main thread's own processor time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -204,11 +204,15 @@ void BM_FramesOfTwentyLevels(benchmark::State& state) {
   state.counters["cpu_p99_ms"] = allCpu[static_cast<std::size_t>(0.99 * static_cast<double>(allCpu.size() - 1))];
   state.counters["cpu_over_8ms"] =
       static_cast<double>(std::count_if(allCpu.begin(), allCpu.end(), [](double ms) { return ms > 8; }));
-  if (const char* budget = std::getenv("GLIMMER_FRAME_BUDGET_MS"); budget && *budget) {
-    if (worst > std::atof(budget)) {
-      overBudget = true;
-      state.SkipWithError("a frame went over its budget");
-    }
+  // The budget is a frame's at 120 Hz; GLIMMER_FRAME_BUDGET_MS sets another, 0 none. Over it, the
+  // program fails (after printing every figure), so run it on an idle machine.
+  const char* budgetSetting = std::getenv("GLIMMER_FRAME_BUDGET_MS");
+  const double budget = budgetSetting && *budgetSetting ? std::atof(budgetSetting) : 8.0;
+  if (budget > 0) {
+    const auto over = std::count_if(all.begin(), all.end(), [budget](double ms) { return ms > budget; });
+    std::printf("frame budget %.1f ms: %ld of %zu frames over it, the worst %.2f ms, 99th percentile %.2f ms: %s\n", budget,
+                static_cast<long>(over), all.size(), worst, p99, over > 0 ? "FAILED" : "met");
+    if (over > 0) overBudget = true;
   }
 }
 BENCHMARK(BM_FramesOfTwentyLevels)->Iterations(1)->Unit(benchmark::kSecond);

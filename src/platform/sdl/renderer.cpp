@@ -291,10 +291,20 @@ void Renderer::PlanUnderlay() {
   const long screenPixels = static_cast<long>(width_) * height_;
   // The kept picture holds the last frame's first underlayLength_ steps: where those steps changed
   // since, they are drawn again over it (clipped to what changed), and it is brought up to date.
+  // Kept under a full-screen layer, it stays under the topmost one, however many steps come and go
+  // under it.
+  const PixelBox screen{0, 0, width_, height_};
+  std::size_t length = underlayLength_;
+  if (underlayUnderCover_) {
+    length = visible;
+    while (length > 0 && !(steps_[first + length - 1].bounds == screen)) --length;
+    length = length > 0 ? length - 1 : visible + 1;
+  }
   if (underlayKept_ && current && haveFrame_ && underlaySize_[0] == width_ && underlaySize_[1] == height_ &&
-      clearColor_ == drawnClearColor_ && underlayLength_ <= visible && underlayLength_ <= drawnSteps_.size()) {
-    if (UnderDamage(underlayLength_, underDamage_) * 2 <= screenPixels) {
-      fromUnderlay_ = underlayLength_;
+      clearColor_ == drawnClearColor_ && length <= visible && underlayLength_ <= drawnSteps_.size()) {
+    if (UnderDamage(underlayLength_, length, underDamage_) * 2 <= screenPixels) {
+      fromUnderlay_ = length;
+      underlayLength_ = length;
       underlayIdleFrames_ = 0;
       underlayUsed_ = true;
       underlayCurrent_ = true;
@@ -313,24 +323,29 @@ void Renderer::PlanUnderlay() {
     ++same;
   }
   std::size_t keep = same;
-  // A layer over the whole screen that changed (a fade, a shade) with little changing under it:
-  // keep what lies under it, and draw only that little again under it while it fades.
-  const PixelBox screen{0, 0, width_, height_};
+  bool underCover = false;
+  // The topmost layer over the whole screen, when it changed (a fade, a shade) with little changing
+  // under it: keep what lies under it, and draw only that little again under it while it fades.
   for (std::size_t i = std::min(visible, drawnSteps_.size()); i-- > same + 1;) {
-    if (steps_[first + i].bounds == screen && steps_[first + i].signature != drawnSteps_[i].key) {
-      std::vector<PixelBox> under;
-      if (UnderDamage(i, under) * 2 <= screenPixels) keep = i;
-      break;
+    if (!(steps_[first + i].bounds == screen)) continue;
+    std::vector<PixelBox> under;
+    if (steps_[first + i].signature != drawnSteps_[i].key && UnderDamage(i, i, under) * 2 <= screenPixels) {
+      keep = i;
+      underCover = true;
     }
+    break;
   }
   if (!underlayUsed_ && underlayKept_ && underlayIdleFrames_ < 30 && keep <= underlayLength_) return;
-  if (keep > 0 && keep < visible) keepUnderlayAt_ = keep;
+  if (keep > 0 && keep < visible) {
+    keepUnderlayAt_ = keep;
+    keepUnderCover_ = underCover;
+  }
 }
 
-long Renderer::UnderDamage(std::size_t length, std::vector<PixelBox>& out) {
+long Renderer::UnderDamage(std::size_t oldLength, std::size_t length, std::vector<PixelBox>& out) {
   ClearDamageTiles();
   const std::size_t first = static_cast<std::size_t>(coverStep_);
-  MarkUnmatched(drawnSteps_.data(), length, first, first + length);
+  MarkUnmatched(drawnSteps_.data(), oldLength, first, first + length);
   long marked = 0;
   for (std::uint8_t tile : damageTiles_) marked += tile;
   if (marked == 0) return 0;
@@ -376,6 +391,7 @@ void Renderer::KeepUnderlay() {
   underlayIdleFrames_ = 0;
   underlayUsed_ = false;
   underlayCurrent_ = true;
+  underlayUnderCover_ = keepUnderCover_;
   keepUnderlayAt_ = 0;
 }
 

@@ -210,9 +210,9 @@ class Renderer {
   void ClearDamageTiles();
   void MarkUnmatched(const DrawnStep* old, std::size_t oldCount, std::size_t first, std::size_t end);
   void DamageRectangles(std::vector<PixelBox>& out) const;
-  // Where the first `length` visible steps differ from the last frame's first `length`: rectangles
-  // into `out`, and their pixels.
-  long UnderDamage(std::size_t length, std::vector<PixelBox>& out);
+  // Where the first `length` visible steps differ from the last frame's first `oldLength`:
+  // rectangles into `out`, and their pixels.
+  long UnderDamage(std::size_t oldLength, std::size_t length, std::vector<PixelBox>& out);
   // Brings the kept picture up to date where the layers under it were drawn again.
   void SaveUnderDamage();
   // The kept underlay: whether it stands for this frame's first visible steps (and where they
@@ -273,6 +273,8 @@ class Renderer {
   std::vector<std::uint32_t> underlay_;
   bool underlayKept_ = false;
   bool underlayCurrent_ = false;  // it holds the layers of the frame the target holds
+  bool underlayUnderCover_ = false;  // it lies under the topmost full-screen layer
+  bool keepUnderCover_ = false;
   std::size_t underlayLength_ = 0;
   int underlaySize_[2] = {0, 0};
   int underlayIdleFrames_ = 0;
