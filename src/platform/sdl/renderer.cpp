@@ -244,7 +244,8 @@ void Renderer::Render(Scene& scene) {
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   for (const PixelBox& box : damage_) {
     if (fromUnderlay_ > 0) {
-      RestoreUnderlay(box);
+      // Taken from the target this very frame, the kept picture is what the target holds.
+      if (!underlayFromTarget_) RestoreUnderlay(box);
     } else {
       const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
       SDL_RenderSetClipRect(renderer_, &rect);
@@ -281,6 +282,7 @@ void Renderer::Render(Scene& scene) {
 void Renderer::PlanUnderlay() {
   fromUnderlay_ = 0;
   keepUnderlayAt_ = 0;
+  underlayFromTarget_ = false;
   underDamage_.clear();
   const bool current = underlayCurrent_;
   underlayCurrent_ = false;
@@ -294,12 +296,11 @@ void Renderer::PlanUnderlay() {
   // Kept under a full-screen layer, it stays under the topmost one, however many steps come and go
   // under it.
   const PixelBox screen{0, 0, width_, height_};
-  std::size_t length = underlayLength_;
-  if (underlayUnderCover_) {
-    length = visible;
-    while (length > 0 && !(steps_[first + length - 1].bounds == screen)) --length;
-    length = length > 0 ? length - 1 : visible + 1;
-  }
+  // The steps under the topmost one over the whole screen (visible + 1: there is none).
+  std::size_t underTop = visible;
+  while (underTop > 0 && !(steps_[first + underTop - 1].bounds == screen)) --underTop;
+  underTop = underTop > 0 ? underTop - 1 : visible + 1;
+  const std::size_t length = underlayUnderCover_ ? underTop : underlayLength_;
   if (underlayKept_ && current && haveFrame_ && underlaySize_[0] == width_ && underlaySize_[1] == height_ &&
       clearColor_ == drawnClearColor_ && length <= visible && underlayLength_ <= drawnSteps_.size()) {
     if (UnderDamage(underlayLength_, length, underDamage_) * 2 <= screenPixels) {
@@ -312,11 +313,23 @@ void Renderer::PlanUnderlay() {
     }
     underDamage_.clear();
   }
+  const bool whole = damage_.size() == 1 && damage_.front() == PixelBox{0, 0, width_, height_};
+  // A layer over the whole screen appeared or changed over what the target holds already, which is
+  // the picture of the last frame's steps: that picture is taken as the one under the layer.
+  if (whole && haveFrame_ && clearColor_ == drawnClearColor_ && underTop > 0 && underTop <= visible) {
+    if (UnderDamage(drawnSteps_.size(), underTop, underDamage_) * 2 <= screenPixels) {
+      KeepTargetAsUnderlay(underTop);
+      fromUnderlay_ = underTop;
+      underlayUsed_ = true;
+      underlayFromTarget_ = true;
+      return;
+    }
+    underDamage_.clear();
+  }
   if (underlayKept_) ++underlayIdleFrames_;
   // A frame drawn whole whose first steps are those of the last frame: a layer over them changed.
   // Keep their picture, unless the last one kept was never used and is still young, and the
   // layers it would keep reach no further than its.
-  const bool whole = damage_.size() == 1 && damage_.front() == PixelBox{0, 0, width_, height_};
   if (!whole || !haveFrame_ || !(clearColor_ == drawnClearColor_)) return;
   std::size_t same = 0;
   while (same < visible && same < drawnSteps_.size() && steps_[first + same].signature == drawnSteps_[same].key) {
@@ -374,6 +387,12 @@ void Renderer::PrepareUnderlay(double frameMs) {
   // Reserved whole at once, touched a slice at a time (fresh pages cost a fault each).
   underlay_.reserve(full);
   underlay_.resize(std::min(full, underlay_.size() + kUnderlayPixelsPerFrame));
+}
+
+void Renderer::KeepTargetAsUnderlay(std::size_t length) {
+  keepUnderlayAt_ = length;
+  keepUnderCover_ = true;
+  KeepUnderlay();
 }
 
 void Renderer::KeepUnderlay() {

@@ -219,6 +219,8 @@ class Renderer {
   // changed), or whether to keep one.
   void PlanUnderlay();
   void KeepUnderlay();
+  // The target as it stands (the last frame), as the picture of the first `length` steps.
+  void KeepTargetAsUnderlay(std::size_t length);
   // Headless: makes the underlay's memory ready ahead of its first use, a slice after each frame
   // that took less than a few milliseconds.
   void PrepareUnderlay(double frameMs);
@@ -275,6 +277,7 @@ class Renderer {
   bool underlayCurrent_ = false;  // it holds the layers of the frame the target holds
   bool underlayUnderCover_ = false;  // it lies under the topmost full-screen layer
   bool keepUnderCover_ = false;
+  bool underlayFromTarget_ = false;  // this frame: taken from the target before anything was drawn
   std::size_t underlayLength_ = 0;
   int underlaySize_[2] = {0, 0};
   int underlayIdleFrames_ = 0;
