@@ -26,6 +26,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -138,11 +139,18 @@ class VirtualDisplay {
       name_ = given;
       return;
     }
+    // Names are built by appending: GCC 12 at -O3 takes `"literal" + std::string` for an overlapping copy.
+    const auto joined = [](std::string_view head, std::string_view tail) {
+      std::string text(head);
+      text += tail;
+      return text;
+    };
     for (int number = 90 + static_cast<int>(getpid() % 50); number < 200; ++number) {
-      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-      std::vector<std::string> args = {"Xvfb", ":" + std::to_string(number), "-screen", "0", "1280x1024x24",
-                                       "-nolisten", "tcp"};
+      const std::string digits = std::to_string(number);
+      const std::string display = joined(":", digits);
+      const fs::path socket = joined("/tmp/.X11-unix/X", digits);
+      if (fs::exists(socket) || fs::exists(joined(joined("/tmp/.X", digits), "-lock"))) continue;
+      std::vector<std::string> args = {"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
       std::vector<char*> argv;
       for (std::string& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
@@ -164,7 +172,7 @@ class VirtualDisplay {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
       if (pid_ > 0 && fs::exists(socket)) {
-        name_ = ":" + std::to_string(number);
+        name_ = display;
         return;
       }
       pid_ = -1;

@@ -13,6 +13,14 @@ namespace {
 // What a wait-for gives the game by default before the script fails.
 constexpr double kDefaultWaitForSeconds = 30;
 
+// The text read, in double quotes, for an error message. Appended: GCC 12 at -O3 takes the insert
+// of `"\"" + std::string(text)` for an overlapping copy.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted.append(text).push_back('"');
+  return quoted;
+}
+
 std::vector<std::string_view> Tokens(std::string_view line) {
   std::vector<std::string_view> tokens;
   std::size_t i = 0;
@@ -223,7 +231,7 @@ class LineParser {
   bool Point(std::string_view xText, std::string_view yText, Vector2& point) {
     const auto x = Number(xText), y = Number(yText);
     if (!x || !y || *x < 0 || *y < 0) {
-      return Fail("\"" + std::string(xText) + " " + std::string(yText) + "\" is not a screen point (X Y in pixels)");
+      return Fail(Quoted(std::string(xText) + " " + std::string(yText)) + " is not a screen point (X Y in pixels)");
     }
     point = {static_cast<float>(*x), static_cast<float>(*y)};
     return true;
@@ -231,14 +239,14 @@ class LineParser {
 
   bool ObjectPath(std::string_view text, std::string& path) {
     if (text.size() < 2 || text.front() != '@') {
-      return Fail("\"" + std::string(text) + "\" is not an object path like @Canvas/panelMain/playButton");
+      return Fail(Quoted(text) + " is not an object path like @Canvas/panelMain/playButton");
     }
     path = text.substr(1);
     // "@*/NAME": the one object called NAME anywhere in the scene.
     if (path.rfind(GameScript::kAnywherePrefix, 0) == 0) {
       const std::string_view name = std::string_view(path).substr(GameScript::kAnywherePrefix.size());
       if (name.empty() || name.find('/') != std::string_view::npos) {
-        return Fail("\"" + std::string(text) + "\" is not @*/NAME with one object name");
+        return Fail(Quoted(text) + " is not @*/NAME with one object name");
       }
     }
     return true;

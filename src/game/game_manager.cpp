@@ -1,4 +1,5 @@
 #include "game/game_manager.h"
+#include "game/coin_gain_text.h"
 #include "game/stored_counters.h"
 
 #include "game/sound_manager.h"
@@ -121,7 +122,7 @@ void GameManager::OnFirstFrame() {
     magicOriginalPosDiff = magicEffectDiff->Transform().WorldPosition();
   }
   // 4.
-  if (reward) reward->text = "+" + std::to_string(adMobReward);
+  if (reward) reward->text = CoinGainText(adMobReward);
   // 5.
   FillBookPage::ACHI = PreferenceStore::Instance().GetInt("ACHI");
   // 6.

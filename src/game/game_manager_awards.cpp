@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "book/fill_book_page.h"
+#include "game/coin_gain_text.h"
 #include "game/game_manager.h"
 #include "game/stored_counters.h"
 #include "packages/package_manager.h"
@@ -61,7 +62,7 @@ void GameManager::SetAchievementType(int totalImages) {
     if (store.GetInt(key) == 0) {
       const int paid = kBands[tier - 1].coins;
       coins = StoredCounters::SaturatingAdd(coins, paid, 0, StoredCounters::kMaxCoins);
-      if (achiAwardText) achiAwardText->text = "+" + std::to_string(paid);
+      if (achiAwardText) achiAwardText->text = CoinGainText(paid);
       store.SetInt(key, 1);
       // The coins go into the same flush as the award's key: a program ended in between
       // would otherwise keep the key and lose the coins for good.

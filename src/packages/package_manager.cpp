@@ -130,7 +130,7 @@ void PackageManager::LoadBundleAsync(const std::string& packageName) {
   localPath = (PackageNames::PackageFolder(AppPaths::PersistentDataPath(), packageName) /
                PackageNames::PictureBundleFileName(packageName))
                   .string();
-  if (textIndicator) textIndicator->text = "0";
+  if (textIndicator) textIndicator->text = std::to_string(0);
   ShowStatus(2, true);
   if (!myPictureBundle) LoadBandleAsync(localPath);
 }

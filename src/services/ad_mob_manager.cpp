@@ -1,4 +1,5 @@
 #include "services/ad_mob_manager.h"
+#include "game/coin_gain_text.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ void AdMobManager::OnFrame() {
   const int n = static_cast<int>(std::clamp(amount, -1e6, 1e6));
   gManager->coins += n;
   gManager->adMobReward = n;
-  if (watchAddText) watchAddText->text = "+" + std::to_string(gManager->adMobReward);
+  if (watchAddText) watchAddText->text = CoinGainText(gManager->adMobReward);
   gManager->SaveSettings();
   rewardVideoReady = false;
   rewardPlayer = false;

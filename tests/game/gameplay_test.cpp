@@ -242,7 +242,7 @@ TEST_F(GameplayTest, EachAwardTierPaysItsOwnCoinsOnce) {
       game().coins = 5;
       game().SetAchievementType(count);
       EXPECT_EQ(game().coins, 5 + band.coins);
-      EXPECT_EQ(game().achiAwardText->text, "+" + std::to_string(band.coins));
+      EXPECT_EQ(game().achiAwardText->text, std::string("+").append(std::to_string(band.coins)));
       EXPECT_EQ(store().GetInt("AWARD" + std::to_string(band.tier)), 1);
       EXPECT_EQ(store().GetInt("ACHI"), band.tier);
       game().SetAchievementType(count);

@@ -167,7 +167,7 @@ TEST_F(AnalyticsQueueTest, EventsWaitWhileTheCollectorIsDownAndArriveWhenItIsBac
   Collector collector(root);
   collector.Services().SetCollecting(false);
   DesktopAnalytics analytics(QuickOptions(dir_, collector.Address()));
-  for (int i = 0; i < 150; ++i) analytics.LogEvent("E" + std::to_string(i));
+  for (int i = 0; i < 150; ++i) analytics.LogEvent(std::string("E").append(std::to_string(i)));
   analytics.Flush();
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   analytics.Flush();

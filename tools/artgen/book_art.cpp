@@ -581,7 +581,9 @@ void BookArt::DrawAchievements(ArtOutput& out) {
         // The reward.
         UiKit::DrawCoin(cr, w - 104, 33, 15);
         TextPainter reward({"Noto Serif", 22, true, false});
-        TextFill(cr, reward, "+" + std::to_string(kAwardCoins[static_cast<std::size_t>(award)]),
+        std::string coins = "+";
+        coins += std::to_string(kAwardCoins[static_cast<std::size_t>(award)]);
+        TextFill(cr, reward, coins,
                  w - 84, 42, TextPainter::Align::kLeft, palette::kGoldDark.Shade(0.8), palette::kInk, 0);
         if (sepia) {
           // The next award to reach: toned and faded, as if not yet printed in full.

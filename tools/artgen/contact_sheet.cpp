@@ -48,7 +48,7 @@ bool ContactSheet::Write(const std::filesystem::path& folder, const std::filesys
       cairo_set_source_surface(cr, picture->Surface(), 0, 0);
       cairo_paint(cr);
       cairo_restore(cr);
-      name += " " + std::to_string(picture->Width()) + "x" + std::to_string(picture->Height());
+      name.append(" ").append(std::to_string(picture->Width())).append("x").append(std::to_string(picture->Height()));
     }
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 9);

@@ -105,9 +105,9 @@ void VideoArt::DrawAll(ArtOutput& out) {
     DrawChest(cr, open);
     DrawCoins(cr, phase, open);
     DrawBanner(cr, open);
-    std::string number = std::to_string(frame);
-    if (number.size() < 2) number.insert(0, "0");
-    out.Save(picture, std::string(kFolder) + "/frame" + number);
+    // Two digits at least: frame00, frame01, ...
+    const char* prefix = frame >= 0 && frame < 10 ? "/frame0" : "/frame";
+    out.Save(picture, std::string(kFolder) + prefix + std::to_string(frame));
   }
   out.SaveText(std::string(kFolder) + "/video.txt",
                "frames " + std::to_string(kFrames) + "\nfps 8\nseconds 5\nreward 5\n");
