@@ -11,7 +11,9 @@
 #include "game/game_manager.h"
 #include "packages/package_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/worker_pool.h"
 #include "platform/graphics/picture.h"
+#include "scene/book_art.h"
 
 namespace {
 
@@ -49,6 +51,32 @@ void ShowAtLevel(benchmark::State& state, int package) {
   state.counters["pictures_alive_after_close"] = static_cast<double>(Picture::LiveCount() - before);
 }
 void BM_OpenBookAtLevelFirstPackage(benchmark::State& state) { ShowAtLevel(state, 0); }
+
+// From the main menu after the player looked at it for a moment: the pictures were decoded ahead
+// on the worker pool (untimed), and showing the book only takes them.
+void BM_OpenBookFromIdleMenu(benchmark::State& state) {
+  Game game(0);
+  PanelSettingsController* panel = BookPanel(game);
+  BookArt* art = game.game().panelSettings ? game.game().panelSettings->GetComponent<BookArt>() : nullptr;
+  if (!panel || !art) {
+    state.SkipWithError("no book panel");
+    return;
+  }
+  BookPosition::RUNNED_ONCE = true;
+  GameManager::currentLevel = 57;
+  for (auto _ : state) {
+    state.PauseTiming();
+    art->DecodeAhead();
+    WorkerPool::Shared().WaitIdle();
+    panel->bookLeftInLevels = true;
+    state.ResumeTiming();
+    game.game().panelSettings->SetActive(true);
+    state.PauseTiming();
+    game.game().panelSettings->SetActive(false);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenBookFromIdleMenu)->Unit(benchmark::kMillisecond);
 void BM_OpenBookAtLevelDownloadedPackage(benchmark::State& state) { ShowAtLevel(state, 1); }
 BENCHMARK(BM_OpenBookAtLevelFirstPackage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBookAtLevelDownloadedPackage)->Unit(benchmark::kMillisecond);

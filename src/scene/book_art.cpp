@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "platform/assets/packaged_resources.h"
-#include "platform/core/log.h"
 #include "platform/graphics/picture.h"
 #include "platform/ui/material.h"
 
@@ -24,21 +23,16 @@ std::shared_ptr<Picture> OwnCopy(const Picture& clean) {
   return copy;
 }
 
-// Most of opening the book is decoding its pictures: they are decoded side by side, the calling
-// thread taking its share. Each picture is the book's own, so the resource cache is not asked.
+// Most of opening the book is decoding its pictures: what the worker pool has not decoded ahead
+// is decoded side by side, the calling thread taking its share.
 std::map<std::string, std::shared_ptr<Picture>> DecodeAll(std::vector<std::string> paths) {
   std::sort(paths.begin(), paths.end());
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-  const std::filesystem::path root = PackagedResources::Instance().Root();
+  PackagedResources& resources = PackagedResources::Instance();
   std::vector<std::shared_ptr<Picture>> pictures(paths.size());
-  std::vector<std::string> errors(paths.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < paths.size(); i = next++) {
-      if (std::optional<Picture> picture = Picture::LoadPngFile(root / (paths[i] + ".png"), &errors[i])) {
-        pictures[i] = std::make_shared<Picture>(std::move(*picture));
-      }
-    }
+    for (std::size_t i = next++; i < paths.size(); i = next++) pictures[i] = resources.LoadPicture(paths[i]);
   };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t helpers = std::min<std::size_t>({cores - 1, 3, paths.size() / 8});
@@ -47,10 +41,7 @@ std::map<std::string, std::shared_ptr<Picture>> DecodeAll(std::vector<std::strin
   work();
   for (std::thread& thread : threads) thread.join();
   std::map<std::string, std::shared_ptr<Picture>> byPath;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (!pictures[i]) Log::Warning("Book: no picture \"", paths[i], "\": ", errors[i]);
-    byPath.emplace(paths[i], std::move(pictures[i]));
-  }
+  for (std::size_t i = 0; i < paths.size(); ++i) byPath.emplace(paths[i], std::move(pictures[i]));
   return byPath;
 }
 
@@ -74,16 +65,25 @@ void BookArt::AddKeptPage(PicturePtr page, const std::string& name) {
   if (page) keptPages_.push_back({BookPath(name), std::move(page)});
 }
 
-void BookArt::Load() {
-  if (loaded_) return;
-  loaded_ = true;
+std::vector<std::string> BookArt::PathsToLoad() const {
   std::vector<std::string> paths;
   for (const Binding& binding : pictures_) paths.push_back(binding.path);
   for (const DrawnPage& drawn : drawnPages_) paths.push_back(drawn.path);
   for (const KeptPage& kept : keptPages_) {
     if (!kept.filled) paths.push_back(kept.path);
   }
-  const std::map<std::string, PicturePtr> decoded = DecodeAll(std::move(paths));
+  return paths;
+}
+
+void BookArt::DecodeAhead() {
+  // Beside whatever else the pool is asked meanwhile (a level's pictures, scaled copies).
+  if (!loaded_) PackagedResources::Instance().DecodeAhead(PathsToLoad(), PackagedResources::Pace::OneAtATime);
+}
+
+void BookArt::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  const std::map<std::string, PicturePtr> decoded = DecodeAll(PathsToLoad());
   const auto picture = [&decoded](const std::string& path) {
     const auto found = decoded.find(path);
     return found == decoded.end() ? nullptr : found->second;
@@ -106,14 +106,23 @@ void BookArt::Load() {
     }
     kept.page->CopyBlockFrom(*clean, 0, 0, clean->Width(), clean->Height(), 0, 0);
     kept.page->Apply();
+    PackagedResources::Instance().Release(kept.path);
   }
 }
 
 void BookArt::Release() {
   if (!loaded_) return;
   loaded_ = false;
-  for (const Binding& binding : pictures_) binding.assign(nullptr);
-  for (const DrawnPage& drawn : drawnPages_) drawn.assign(nullptr, nullptr);
+  // The resource cache lets go too, so the pictures go with the last hold on them.
+  PackagedResources& resources = PackagedResources::Instance();
+  for (const Binding& binding : pictures_) {
+    binding.assign(nullptr);
+    resources.Release(binding.path);
+  }
+  for (const DrawnPage& drawn : drawnPages_) {
+    drawn.assign(nullptr, nullptr);
+    resources.Release(drawn.path);
+  }
 }
 
 }  // namespace glimmer

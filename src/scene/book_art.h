@@ -13,8 +13,8 @@ class Picture;
 struct Material;
 
 // The book's pictures (several megabytes decoded) exist only while the book panel is shown: they
-// are decoded when it is shown and let go when it is hidden, so that neither the start of the
-// game nor the rest of it carries them. Put it on the panel before the components that draw into
+// are decoded when it is shown (or a little before, see DecodeAhead) and let go when it is hidden,
+// so that neither the start of the game nor the rest of it carries them. Put it on the panel before the components that draw into
 // the pages, so that the pictures are there when they are enabled.
 class BookArt : public Component {
  public:
@@ -32,6 +32,9 @@ class BookArt : public Component {
   void AddKeptPage(PicturePtr page, const std::string& name);
 
   bool Loaded() const { return loaded_; }
+  // Starts decoding the pictures on the worker pool, for the next show to find them decoded; the
+  // resource cache keeps them until then or until it next unloads what nobody holds.
+  void DecodeAhead();
   void Load();
   void Release();
 
@@ -53,6 +56,8 @@ class BookArt : public Component {
     PicturePtr page;
     bool filled = false;
   };
+
+  std::vector<std::string> PathsToLoad() const;
 
   std::vector<Binding> pictures_;
   std::vector<DrawnPage> drawnPages_;

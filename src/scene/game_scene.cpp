@@ -34,6 +34,8 @@
 #include "presentation/panel_shop_unloader.h"
 #include "presentation/panel_messages.h"
 #include "presentation/type_writer.h"
+#include "scene/book_art.h"
+#include "scene/book_art_ahead.h"
 #include "scene/book_panel.h"
 #include "scene/download_panels.h"
 #include "scene/decorations.h"
@@ -384,6 +386,8 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   // The book's title follows the language's font and shaping like the other labels.
   localization.settingsTitle =
       BuildBookPanel(scene, game, packageManager, soundManager, *game.panelSettings, *game.bookIntro).settingsTitle;
+  // Opening the book from the menu finds its pictures decoded.
+  panelMain.AddComponent<BookArtAhead>().art = game.panelSettings->GetComponent<BookArt>();
 
   game.loadMask = &BuildLoadMask(canvas, game);
   const ServicePanels services = BuildServicePanels(canvas, gameObject, game, localization);

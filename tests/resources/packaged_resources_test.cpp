@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/core/worker_pool.h"
 
@@ -138,7 +140,8 @@ TEST_F(PackagedResourcesTest, PicturesDecodedAheadAreTheOnesLoadPictureGives) {
   WriteFile("Sprites/broken.png", "\x89PNG\r\n\x1a\n not really");
   const long before = Picture::LiveCount();
   for (int round = 0; round < 20; ++round) {
-    resources_.DecodeAhead({"Sprites/a", "Sprites/b", "Sprites/broken", "Sprites/absent", "../outside"});
+    const auto pace = round % 2 ? PackagedResources::Pace::OneAtATime : PackagedResources::Pace::AllAtOnce;
+    resources_.DecodeAhead({"Sprites/a", "Sprites/b", "Sprites/broken", "Sprites/absent", "../outside"}, pace);
     std::shared_ptr<Picture> a = resources_.LoadPicture("Sprites/a");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->GetPixel(3, 2), (Color32{10, 20, 30, 255}));
@@ -160,6 +163,54 @@ TEST_F(PackagedResourcesTest, PicturesDecodedAheadAreTheOnesLoadPictureGives) {
     EXPECT_EQ(resources_.UnloadUnusedAssets(), 2);
     EXPECT_EQ(Picture::LiveCount(), before);
   }
+}
+
+// Threads loading side by side decode each path once and all get the one picture.
+TEST_F(PackagedResourcesTest, ThreadsLoadingTheSamePicturesShareThem) {
+  const std::vector<std::string> paths = {"Sprites/a", "Sprites/b", "Sprites/c"};
+  for (std::size_t i = 0; i < paths.size(); ++i) WritePicture(paths[i], {static_cast<std::uint8_t>(i), 9, 9, 255});
+  const long before = Picture::LiveCount();
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::vector<std::shared_ptr<Picture>>> got(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < got.size(); ++t) {
+      threads.emplace_back([&, t] {
+        for (std::size_t i = 0; i < paths.size(); ++i) got[t].push_back(resources_.LoadPicture(paths[(i + t) % 3]));
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t t = 0; t < got.size(); ++t) {
+      for (std::size_t i = 0; i < paths.size(); ++i) {
+        ASSERT_TRUE(got[t][i]);
+        EXPECT_EQ(got[t][i], got[0][(i + t) % 3]) << "thread " << t << " " << paths[(i + t) % 3];
+      }
+    }
+    EXPECT_EQ(Picture::LiveCount(), before + 3);
+    got.clear();
+    resources_.UnloadUnusedAssets();
+    EXPECT_EQ(Picture::LiveCount(), before);
+  }
+}
+
+// Decoding one at a time keeps at most one of its jobs waiting in the pool, so work handed to the
+// pool meanwhile waits for one picture, not for all of them.
+TEST_F(PackagedResourcesTest, PicturesDecodedAheadOneAtATimeLeaveThePoolToOthers) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 30; ++i) {
+    paths.push_back("Sprites/p" + std::to_string(i));
+    WritePicture(paths.back(), {static_cast<std::uint8_t>(i), 1, 1, 255});
+  }
+  WorkerPool::Shared().WaitIdle();
+  resources_.DecodeAhead(paths, PackagedResources::Pace::OneAtATime);
+  EXPECT_LE(WorkerPool::Shared().Pending(), 1u);
+  WorkerPool::Shared().WaitIdle();
+  const long before = Picture::LiveCount();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    std::shared_ptr<Picture> picture = resources_.LoadPicture(paths[i]);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetPixel(0, 0).r, i);
+  }
+  EXPECT_EQ(Picture::LiveCount(), before) << "every one was decoded ahead";
 }
 
 // Nobody asked: the next unloading lets them go. Another root: what was decoded from the old one

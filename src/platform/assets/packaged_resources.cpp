@@ -69,33 +69,42 @@ std::shared_ptr<Picture> PackagedResources::LoadPicture(std::string_view path) {
     Log::Warning("PackagedResources: refused picture path \"", path, "\"");
     return nullptr;
   }
-  {
-    std::lock_guard lock(mutex_);
-    auto found = pictures_.find(path);
-    if (found != pictures_.end()) {
-      if (!found->second.held) found->second.held = found->second.alive.lock();
-      if (found->second.held) return found->second.held;
+  while (true) {
+    {
+      std::lock_guard lock(mutex_);
+      auto found = pictures_.find(path);
+      if (found != pictures_.end()) {
+        if (!found->second.held) found->second.held = found->second.alive.lock();
+        if (found->second.held) return found->second.held;
+      }
     }
+    Claim claim = ClaimDecoding(path);
+    if (claim.decoded) return Adopt(path, std::move(claim.decoded));
+    if (!claim.ours) continue;  // another thread decoded it meanwhile: it is cached now, or failed
+    // Decoded here, outside the cache's lock, so that other pictures load meanwhile.
+    std::string error;
+    std::optional<Picture> decoded = Picture::LoadPngFile(PictureFile(path), &error);
+    std::shared_ptr<Picture> picture = decoded ? std::make_shared<Picture>(std::move(*decoded)) : nullptr;
+    if (picture && claim.generation == CurrentGeneration()) picture = Adopt(path, std::move(picture));
+    FinishDecoding(path);
+    if (!picture) Log::Warning("PackagedResources: no picture \"", path, "\": ", error);
+    return picture;
   }
-  // A picture that did not decode ahead is decoded again below, which says what is wrong with it.
-  if (std::optional<std::shared_ptr<Picture>> ahead = TakeDecodedAhead(path); ahead && *ahead) {
-    return Adopt(path, std::move(*ahead));
-  }
-  std::lock_guard lock(mutex_);
-  const std::filesystem::path file = FileFor(path, ".png");
-  std::string error;
-  std::optional<Picture> decoded = Picture::LoadPngFile(file, &error);
-  if (!decoded) {
-    Log::Warning("PackagedResources: no picture \"", path, "\": ", error);
-    return nullptr;
-  }
-  auto picture = std::make_shared<Picture>(std::move(*decoded));
-  pictures_.insert_or_assign(std::string(path), CachedPicture{picture, picture});
-  return picture;
 }
 
-void PackagedResources::DecodeAhead(const std::vector<std::string>& paths) {
+namespace {
+
+struct AheadJob {
+  std::string path;
+  std::filesystem::path file;
+};
+
+}  // namespace
+
+void PackagedResources::DecodeAhead(const std::vector<std::string>& paths, Pace pace) {
   const std::shared_ptr<Ahead> ahead = ahead_;
+  auto jobs = std::make_shared<std::vector<AheadJob>>();
+  int generation = 0;
   for (const std::string& path : paths) {
     if (!IsValidPath(path)) continue;
     std::filesystem::path file;
@@ -104,44 +113,72 @@ void PackagedResources::DecodeAhead(const std::vector<std::string>& paths) {
       if (auto found = pictures_.find(path); found != pictures_.end() && !found->second.alive.expired()) continue;
       file = FileFor(path, ".png");
     }
-    int generation;
+    std::lock_guard lock(ahead->mutex);
+    if (ahead->queued.contains(path) || ahead->decoding.contains(path) || ahead->ready.contains(path)) continue;
+    ahead->queued.insert(path);
+    generation = ahead->generation;
+    jobs->push_back({path, std::move(file)});
+  }
+  // One job decodes jobs[first] and, one at a time, hands the rest on to a job of its own.
+  const auto run = [ahead, jobs, generation](std::size_t first, bool chained, auto& self) -> void {
+    const AheadJob& job = (*jobs)[first];
+    bool ours;
     {
       std::lock_guard lock(ahead->mutex);
-      if (ahead->queued.contains(path) || ahead->decoding.contains(path) || ahead->ready.contains(path)) continue;
-      ahead->queued.insert(path);
-      generation = ahead->generation;
+      ours = generation == ahead->generation && ahead->queued.erase(job.path) > 0;  // else taken over
+      if (ours) ahead->decoding.insert(job.path);
     }
-    WorkerPool::Shared().Submit([ahead, path, file = std::move(file), generation] {
-      {
-        std::lock_guard lock(ahead->mutex);
-        if (generation != ahead->generation || ahead->queued.erase(path) == 0) return;  // taken over
-        ahead->decoding.insert(path);
-      }
-      std::optional<Picture> decoded = Picture::LoadPngFile(file);
+    if (ours) {
+      std::optional<Picture> decoded = Picture::LoadPngFile(job.file);
       std::shared_ptr<Picture> picture = decoded ? std::make_shared<Picture>(std::move(*decoded)) : nullptr;
       {
         std::lock_guard lock(ahead->mutex);
-        ahead->decoding.erase(path);
-        if (generation == ahead->generation) ahead->ready.insert_or_assign(path, std::move(picture));
+        ahead->decoding.erase(job.path);
+        if (generation == ahead->generation) ahead->ready.insert_or_assign(job.path, std::move(picture));
       }
       ahead->decoded.notify_all();
-    });
+    }
+    if (chained && first + 1 < jobs->size()) {
+      WorkerPool::Shared().Submit([first, self] { self(first + 1, true, self); });
+    }
+  };
+  if (jobs->empty()) return;
+  if (pace == Pace::OneAtATime) {
+    WorkerPool::Shared().Submit([run] { run(0, true, run); });
+    return;
   }
+  for (std::size_t i = 0; i < jobs->size(); ++i) WorkerPool::Shared().Submit([i, run] { run(i, false, run); });
 }
 
-std::optional<std::shared_ptr<Picture>> PackagedResources::TakeDecodedAhead(std::string_view path) {
+PackagedResources::Claim PackagedResources::ClaimDecoding(std::string_view path) {
   Ahead& ahead = *ahead_;
   std::unique_lock lock(ahead.mutex);
-  if (auto queued = ahead.queued.find(path); queued != ahead.queued.end()) {
+  if (auto ready = ahead.ready.find(path); ready != ahead.ready.end()) {
+    std::shared_ptr<Picture> picture = std::move(ready->second);
+    ahead.ready.erase(ready);
+    // One that did not decode ahead is decoded again here, which says what is wrong with it.
+    if (picture) return {std::move(picture), false, ahead.generation};
+  } else if (ahead.decoding.contains(path)) {
+    ahead.decoded.wait(lock, [&] { return !ahead.decoding.contains(path); });
+    return {nullptr, false, ahead.generation};
+  } else if (auto queued = ahead.queued.find(path); queued != ahead.queued.end()) {
     ahead.queued.erase(queued);  // quicker to decode it here than to wait for a worker to start it
-    return std::nullopt;
   }
-  ahead.decoded.wait(lock, [&] { return !ahead.decoding.contains(path); });
-  auto ready = ahead.ready.find(path);
-  if (ready == ahead.ready.end()) return std::nullopt;
-  std::shared_ptr<Picture> picture = std::move(ready->second);
-  ahead.ready.erase(ready);
-  return picture;
+  ahead.decoding.insert(std::string(path));
+  return {nullptr, true, ahead.generation};
+}
+
+void PackagedResources::FinishDecoding(std::string_view path) {
+  {
+    std::lock_guard lock(ahead_->mutex);
+    if (auto found = ahead_->decoding.find(path); found != ahead_->decoding.end()) ahead_->decoding.erase(found);
+  }
+  ahead_->decoded.notify_all();
+}
+
+int PackagedResources::CurrentGeneration() const {
+  std::lock_guard lock(ahead_->mutex);
+  return ahead_->generation;
 }
 
 void PackagedResources::ForgetDecodedAhead() {

@@ -37,12 +37,17 @@ class PackagedResources {
   std::filesystem::path Root() const;
 
   // nullptr (and a warning in the log) when the picture is missing, corrupt or the path is refused.
-  // A picture being decoded ahead is waited for, one not yet started is decoded here.
+  // A picture being decoded (ahead or by another thread) is waited for, one not yet started is
+  // decoded here; pictures of different paths load side by side from several threads.
   std::shared_ptr<Picture> LoadPicture(std::string_view path);
+  enum class Pace {
+    AllAtOnce,  // every picture a job of its own: done soonest, the pool busy until then
+    OneAtATime, // one job in the pool at a time: other work queued meanwhile waits for one picture
+  };
   // Starts decoding the pictures at these paths on the worker pool, in this order, for
   // LoadPicture to take; paths already cached or on their way are left alone. Decoded pictures
   // nobody asked for go at the next UnloadUnusedAssets().
-  void DecodeAhead(const std::vector<std::string>& paths);
+  void DecodeAhead(const std::vector<std::string>& paths, Pace pace = Pace::AllAtOnce);
   // Takes into the cache a picture decoded elsewhere from the file at the path (on a worker, ahead
   // of its use) and gives what the cache then holds: the one already cached if there is one, so
   // that a path is still one shared picture.
@@ -74,15 +79,23 @@ class PackagedResources {
     std::mutex mutex;
     std::condition_variable decoded;
     std::set<std::string, std::less<>> queued;    // not started: the first to ask takes it over
-    std::set<std::string, std::less<>> decoding;  // under way on a worker
+    std::set<std::string, std::less<>> decoding;  // under way on a worker or a caller
     std::map<std::string, std::shared_ptr<Picture>, std::less<>> ready;  // null: it did not decode
     int generation = 0;                           // a new root makes jobs under way forget theirs
   };
 
   std::filesystem::path FileFor(std::string_view path, const char* extension) const;
-  // What the worker pool decoded of `path` (waiting for it if under way); nullopt when the path
-  // was never asked for ahead or the caller has taken it over.
-  std::optional<std::shared_ptr<Picture>> TakeDecodedAhead(std::string_view path);
+  // Who decodes a picture that is not cached: a picture decoded ahead is handed over; a thread
+  // already decoding it is waited for (then look in the cache again); else the caller is the one,
+  // and calls FinishDecoding(path) when done.
+  struct Claim {
+    std::shared_ptr<Picture> decoded;
+    bool ours = false;
+    int generation = 0;
+  };
+  Claim ClaimDecoding(std::string_view path);
+  void FinishDecoding(std::string_view path);
+  int CurrentGeneration() const;
   void ForgetDecodedAhead();
 
   mutable std::mutex mutex_;
