@@ -377,6 +377,33 @@ TEST_F(RenderTest, SoftwareCopiesDrawWhatTheDirectPathDraws) {
   EXPECT_TRUE(NearColor(PixelAt(copied, ScreenOf(canvas, {0, -300})), {0, 0, 128, 255}));
 }
 
+// The next level's pictures are made under the loading mask while it covers the screen: their
+// scaled copies are made then, so the first frame of the fade away draws them from their copies.
+TEST_F(RenderTest, PicturesHiddenUnderANewCoverGetTheirCopiesBeforeItGoes) {
+  auto cover = SolidPicture(60, 100, kBlue, PixelFormat::RGB24);
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  Image& level = AddImage(canvas, "level", {0, 0}, {500, 300}, ToColor(kWhite));
+  level.sprite = Sprite::FromPicture(SolidPicture(48, 30, kRed, PixelFormat::RGB24));
+  Image& mask = AddImage(canvas, "mask", {0, 0}, {600, 1100}, ToColor(kWhite));
+  mask.sprite = Sprite::FromPicture(cover);
+  ScaledTextureCache* copies = runtime_->renderer().ScaledTextures();
+  if (!copies) GTEST_SKIP() << "no scaled copies on this renderer";
+  for (int i = 0; i < 3; ++i) Frame();
+  WorkerPool::Shared().WaitIdle();
+  Frame();
+  // A new picture, of another size, under the cover.
+  level.sprite = Sprite::FromPicture(SolidPicture(40, 24, kGreen, PixelFormat::RGB24));
+  level.Object().Transform().sizeDelta = {420, 260};
+  for (int i = 0; i < 3; ++i) Frame();
+  WorkerPool::Shared().WaitIdle();
+  Frame();
+  // The mask's copy, and the hidden picture's (the old picture's went with it).
+  EXPECT_EQ(copies->Size(), 2u);
+  mask.Object().SetActive(false);
+  const Picture shown = Frame();
+  EXPECT_TRUE(NearColor(PixelAt(shown, ScreenOf(canvas, {0, 0})), kGreen));
+}
+
 // A fade (the loading mask) changes its alpha every frame: each frame is drawn, no copy is made per
 // alpha value, and what lies under a fully opaque full-screen picture is not drawn at all.
 TEST_F(RenderTest, FadesNeedNoCopyPerStepAndOpaqueCoversHideWhatIsUnder) {

@@ -194,6 +194,8 @@ constexpr int kDamageTile = 32;
 // The kept underlay's memory is made ready a slice at a time, after frames that left time to spare.
 constexpr double kPrepareUnderlayBelowMs = 4;
 constexpr std::size_t kUnderlayPixelsPerFrame = std::size_t{1} << 18;
+// How long after a cover went up the copies of what it hides are still asked for (a second).
+constexpr int kAskForHiddenCopiesFrames = 60;
 
 }  // namespace
 
@@ -424,6 +426,21 @@ void Renderer::RestoreUnderlay(const PixelBox& box) {
 }
 
 void Renderer::ResolveVisibleSteps() {
+  // For a while after a cover went up (the loading mask while the next level is made under it),
+  // the textures and scaled copies of what it hides are asked for too: they are ready when it
+  // fades away, and the frames the cover stands still in make them.
+  framesCovered_ = coverStep_ > 0 ? framesCovered_ + 1 : 0;
+  if (scaledTextures_ && painter_ && framesCovered_ <= kAskForHiddenCopiesFrames) {
+    // One upload a frame at most: the frame a level is made in has little time to spare.
+    const std::uint64_t uploads = textures_->UploadCount();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(coverStep_) && i < steps_.size(); ++i) {
+      const Step& step = steps_[i];
+      if (step.picture && textures_->UploadCount() == uploads) textures_->Get(step.picture);
+      if (step.plan.kind == UprightPlan::Kind::Copy) {
+        scaledTextures_->Get(step.picture, step.plan.region, step.plan.width, step.plan.height);
+      }
+    }
+  }
   for (std::size_t i = static_cast<std::size_t>(coverStep_); i < steps_.size(); ++i) {
     Step& step = steps_[i];
     // Touched every frame it is seen, so a picture on the screen keeps its texture even when its

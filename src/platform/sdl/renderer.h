@@ -253,6 +253,7 @@ class Renderer {
   bool surveying_ = false;
   int step_ = 0;
   int coverStep_ = 0;
+  int framesCovered_ = 0;  // frames in a row with steps hidden under a cover
   int clipRect_[4] = {0, 0, 0, 0};
   std::uint64_t signature_ = 0;  // of the step being surveyed
   bool haveFrame_ = false;
