@@ -383,9 +383,12 @@ GameSceneControllers BuildGameScene(Scene& scene) {
                       {180, 70}, [&messages] { messages.ClosePanel(); });
   game.downloadDialog = &BuildDownloadQuestion(canvas, game, localization);
   game.bookIntro = &kit::ModalPanel(canvas, "bookIntro", false);
-  // The book's title follows the language's font and shaping like the other labels.
+  // The book's title and its introduction follow the language's font and shaping like the other labels.
   localization.settingsTitle =
       BuildBookPanel(scene, game, packageManager, soundManager, *game.panelSettings, *game.bookIntro).settingsTitle;
+  for (auto [label, name] : {std::pair{&localization.introText, "box/introText"}, {&localization.introText1, "box/introText1"}}) {
+    if (SceneObject* object = game.bookIntro->Find(name)) *label = object->GetComponent<TextLabel>();
+  }
   // Opening the book from the menu finds its pictures decoded.
   panelMain.AddComponent<BookArtAhead>().art = game.panelSettings->GetComponent<BookArt>();
 

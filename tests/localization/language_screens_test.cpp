@@ -167,6 +167,16 @@ TEST_P(LanguageScreensTest, EveryLanguageDrawsItsMenusWithoutMissingGlyphsOrOver
       EXPECT_FALSE(title->text.empty()) << code;
       EXPECT_EQ(title->font, FlagsValues::FontField(language)) << code;
       game().BackFromSettings();
+      // Its introduction, shown whole.
+      PanelMessages::TYPE = 1;
+      PanelMessages::TypeWriterEnabled = false;
+      game().bookIntro->SetActive(true);
+      CheckScreen(code, "book-intro");
+      for (const char* name : {"box/introText", "box/introText1"}) {
+        EXPECT_EQ(game().bookIntro->Find(name)->GetComponent<TextLabel>()->font, FlagsValues::FontField(language))
+            << code << " " << name;
+      }
+      game().bookIntro->SetActive(false);
     }
     // The welcome message, shown whole.
     PanelMessages::TYPE = 0;
