@@ -92,6 +92,41 @@ TEST_P(ScreensTest, TheMainMenuShowsTheStartPictureOfTheCurrentLevel) {
   EXPECT_GT(Variety(menu, {w * 0.2f, h * 0.55f, w * 0.6f, h * 0.12f}), 15);
 }
 
+// The menu's start picture fills the opening of its gold frame, whose border lies over the
+// picture's edges: no strip of the backdrop shows between them.
+TEST_P(ScreensTest, TheStartPictureFillsTheOpeningOfItsFrame) {
+  SceneObject* frame = scene_->Find("Canvas/panelMain/startFrame");
+  ASSERT_TRUE(frame);
+  const Image* border = frame->Find("border")->GetComponent<Image>();
+  ASSERT_TRUE(border && border->sprite && border->sprite->picture);
+  const Picture& art = *border->sprite->picture;
+  // The opening: where the middle row and the middle column of the frame's art turn clear.
+  auto clearSpan = [](int count, auto alphaAt) {
+    int first = 0;
+    while (first < count && alphaAt(first) > 0) ++first;
+    int last = count - 1;
+    while (last >= 0 && alphaAt(last) > 0) --last;
+    return std::pair{first, last + 1};
+  };
+  const auto [left, right] = clearSpan(art.Width(), [&](int x) { return art.GetPixel(x, art.Height() / 2).a; });
+  const auto [bottom, top] = clearSpan(art.Height(), [&](int y) { return art.GetPixel(art.Width() / 2, y).a; });
+  ASSERT_GT(left, 0);
+  ASSERT_LT(right, art.Width());
+  const Rect f = border->Object().Transform().WorldRect();
+  const float sx = f.width / art.Width(), sy = f.height / art.Height();
+  const Rect opening{f.x + left * sx, f.y + bottom * sy, (right - left) * sx, (top - bottom) * sy};
+  const Rect picture = frame->Find("startImage")->Transform().WorldRect();
+  EXPECT_LE(picture.x, opening.x);
+  EXPECT_LE(picture.y, opening.y);
+  EXPECT_GE(picture.x + picture.width, opening.x + opening.width);
+  EXPECT_GE(picture.y + picture.height, opening.y + opening.height);
+  // ...and ends under the border, inside the frame's outer edge.
+  EXPECT_GT(picture.x, f.x);
+  EXPECT_LT(picture.x + picture.width, f.x + f.width);
+  // The border is drawn after the picture, over it.
+  EXPECT_LT(frame->Find("startImage")->SiblingIndex(), border->Object().SiblingIndex());
+}
+
 TEST_P(ScreensTest, TheLevelScreenShowsBothPicturesAndCirclesAFind) {
   game().NextLevel();
   Frames(3);
