@@ -15,6 +15,7 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 std::size_t Page() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
 TEST(BigBlockPoolTest, AFreedBlockServesTheNextRequestOfAboutItsSize) {
+  if (!BigBlockPool::KeepsBlocks()) GTEST_SKIP() << "under a sanitizer no block is kept";
   BigBlockPool pool(32 * kMiB);
   void* first = pool.Allocate(3 * kMiB + 5);
   ASSERT_NE(first, nullptr);
@@ -50,6 +51,7 @@ TEST(BigBlockPoolTest, AFreedBlockServesTheNextRequestOfAboutItsSize) {
 }
 
 TEST(BigBlockPoolTest, KeepsNoMoreThanItsLimitAndLetsTheOldestGoFirst) {
+  if (!BigBlockPool::KeepsBlocks()) GTEST_SKIP() << "under a sanitizer no block is kept";
   BigBlockPool pool(5 * kMiB);
   std::vector<void*> blocks;
   for (int i = 0; i < 3; ++i) blocks.push_back(pool.Allocate(2 * kMiB));

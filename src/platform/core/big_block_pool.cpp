@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/sanitized_heap.h"
 
 namespace glimmer {
 
@@ -14,11 +17,28 @@ namespace {
 constexpr std::size_t kLargerBy = 8;  // at most an eighth larger
 
 void* Map(std::size_t bytes) {
+  if (!BigBlockPool::KeepsBlocks()) return std::malloc(bytes);
   void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return block == MAP_FAILED ? nullptr : block;
 }
 
+void Unmap(void* block, std::size_t bytes) {
+  if (BigBlockPool::KeepsBlocks()) {
+    munmap(block, bytes);
+  } else {
+    std::free(block);
+  }
+}
+
 }  // namespace
+
+bool BigBlockPool::KeepsBlocks() {
+#if defined(GLIMMER_SANITIZED_HEAP)
+  return false;
+#else
+  return true;
+#endif
+}
 
 BigBlockPool& BigBlockPool::Shared() {
   // Never destroyed: pictures held by statics are freed after main returns.
@@ -77,7 +97,7 @@ void BigBlockPool::Free(void* block, std::size_t bytes) {
   {
     std::lock_guard lock(mutex_);
     inUseBytes_ -= size;
-    if (size <= keptLimit_) {
+    if (size <= keptLimit_ && KeepsBlocks()) {
       kept_.push_back({block, size, ++frees_});
       keptBytes_ += size;
       block = nullptr;
@@ -92,8 +112,8 @@ void BigBlockPool::Free(void* block, std::size_t bytes) {
     }
   }
   // Unmapping outside the lock: other threads' allocations need not wait for it.
-  if (block) munmap(block, size);
-  for (const Kept& kept : dropped) munmap(kept.block, kept.bytes);
+  if (block) Unmap(block, size);
+  for (const Kept& kept : dropped) Unmap(kept.block, kept.bytes);
 }
 
 void BigBlockPool::ReleaseKept() {
@@ -103,7 +123,7 @@ void BigBlockPool::ReleaseKept() {
     dropped.swap(kept_);
     keptBytes_ = 0;
   }
-  for (const Kept& kept : dropped) munmap(kept.block, kept.bytes);
+  for (const Kept& kept : dropped) Unmap(kept.block, kept.bytes);
 }
 
 std::size_t BigBlockPool::BytesInUse() const {

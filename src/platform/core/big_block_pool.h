@@ -26,6 +26,9 @@ class BigBlockPool {
   static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
 
   static BigBlockPool& Shared();
+  // False under a sanitizer: blocks then come from its heap, whose checks mapped memory would
+  // escape, and none is kept.
+  static bool KeepsBlocks();
 
   explicit BigBlockPool(std::size_t keptBytes = kKeptBytes) : keptLimit_(keptBytes) {}
   ~BigBlockPool();

@@ -4,15 +4,8 @@
 
 #include "platform/core/big_block_pool.h"
 
-// Under a sanitizer the heap is the sanitizer's own, which glibc's calls neither see nor trim.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define GLIMMER_SANITIZED_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define GLIMMER_SANITIZED_HEAP 1
-#endif
+#include "platform/core/sanitized_heap.h"
+
 #if defined(__GLIBC__) && !defined(GLIMMER_SANITIZED_HEAP)
 #define GLIMMER_GLIBC_HEAP 1
 #include <malloc.h>

@@ -30,7 +30,8 @@ std::unordered_map<void*, std::size_t>& Blocks() {
 bool MaybePoolBlock(void* memory) {
   static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   // The pool's blocks start on a page; the C allocator's seldom do, which spares the lookup.
-  return memory && reinterpret_cast<std::uintptr_t>(memory) % page == 0;
+  // Under a sanitizer the pool's blocks are the sanitizer's heap blocks: any may be one.
+  return memory && (reinterpret_cast<std::uintptr_t>(memory) % page == 0 || !BigBlockPool::KeepsBlocks());
 }
 
 // The pool block's size, 0 when `memory` is the C allocator's.
