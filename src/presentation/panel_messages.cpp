@@ -62,14 +62,18 @@ void PanelMessages::OnEnable() {
 
 Routine PanelMessages::AnimateText() {
   if (sfxAudio) sfxAudio->Stop();
+  // Right-to-left text is shown whole: typed a character at a time it would show half-joined words.
+  if (FlagsValues::IsRightToLeft(Localization::selectedLanguage)) {
+    ShowWhole();
+    StopTypingSound();
+    co_return;
+  }
   if (GameManager::SFX_ON == 1 && sfxAudio && typeWriterSfx) {
     sfxAudio->clip = typeWriterSfx;
     sfxAudio->loop = true;
     sfxAudio->SetTime(0);
     sfxAudio->Play();
   }
-  // Typed in reading order: each step shows the first i characters the player reads, shaped as
-  // a whole for the right-to-left languages, so the first words appear first (at the right).
   const std::u32string characters = Utf8::Decode(message);
   for (std::size_t i = 0; i <= characters.size(); ++i) {
     ShowText(Utf8::Encode(characters.substr(0, i)));

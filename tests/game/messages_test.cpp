@@ -39,9 +39,9 @@ TEST_F(MessagesTest, TheWelcomeMessageTypesItselfOutWhileTheGameStandsStill) {
   EXPECT_FALSE(PanelMessages::TypeWriterEnabled) << "only the first welcome of a run is typed";
 }
 
-// Right-to-left messages: the label holds display order (the shaper's output), and typing adds
-// the characters in reading order, so the first word read appears first, at the right end.
-TEST_F(MessagesTest, ARightToLeftMessageIsShapedAndTypedInReadingOrder) {
+// Right-to-left messages: the label holds display order (the shaper's output), and the whole
+// message shows at once instead of being typed (half-typed words would show half-joined).
+TEST_F(MessagesTest, ARightToLeftMessageIsShapedAndShownWholeAtOnce) {
   const std::u32string hebrew = U"\u05E9\u05DC\u05D5\u05DD \u05DC\u05DA";      // two Hebrew words
   const std::u32string arabic = U"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643";  // two Arabic words
   struct Case {
@@ -61,13 +61,9 @@ TEST_F(MessagesTest, ARightToLeftMessageIsShapedAndTypedInReadingOrder) {
     ASSERT_EQ(Localization::selectedLanguage, c.language);
     TextLabel& label = Label("Canvas/welcomeScreen/box/welcomeText");
     EXPECT_TRUE(label.rightToLeftVisual);
-    for (int typed = 0; typed < 3; ++typed) scene().Tick(1.0 / 60);
-    const std::string shown = label.text;
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown, RightToLeftShaper::Shape(Utf8::Encode(c.text.substr(0, Utf8::Decode(shown).size()))));
-    // The first letter read is drawn rightmost, as in the whole message: the last in display order.
-    const std::u32string whole = Utf8::Decode(RightToLeftShaper::Shape(Utf8::Encode(c.text)));
-    EXPECT_EQ(Utf8::Decode(shown).back(), whole.back());
+    scene().Tick(1.0 / 60);
+    EXPECT_EQ(label.text, RightToLeftShaper::Shape(Utf8::Encode(c.text))) << "the first frame shows it whole";
+    EXPECT_EQ(Label("Canvas/welcomeScreen/box/welcomeText1").text, "");
     game().welcomeScreen->SetActive(false);
     EXPECT_EQ(label.text, RightToLeftShaper::Shape(Utf8::Encode(c.text))) << "closing shows it whole";
     EXPECT_EQ(Label("Canvas/welcomeScreen/box/welcomeText1").text, "");
