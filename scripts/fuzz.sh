@@ -65,7 +65,9 @@ run_one() {
   else
     executed="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   fi
-  faults="$(find "$found" -type f | wc -l)"
+  # libFuzzer also keeps inputs that merely ran slowly (slow-unit-*, wall time, so a busy machine
+  # makes them): kept for a look, they are no fault.
+  faults="$(find "$found" -type f ! -name 'slow-unit-*' | wc -l)"
   printf '%-18s %12s inputs in %6s s  %3s faults  %2s workers\n' "$target" "${executed:-?}" "$((ended - started))" "$faults" "$workers"
 }
 export -f run_one
