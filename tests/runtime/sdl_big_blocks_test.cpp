@@ -22,6 +22,7 @@ bool Holds(const void* memory, std::size_t bytes, std::uint8_t value) {
 }
 
 TEST(SdlBigBlocksTest, SdlsBigBlocksComeFromThePoolAndKeepTheirBytesAcrossReallocations) {
+  if (!BigBlockPool::KeepsBlocks()) GTEST_SKIP() << "under a sanitizer SDL keeps the sanitizer's allocator";
   SdlBigBlocks::Install();
   SdlBigBlocks::Install();  // a second runtime installs again: nothing changes
   BigBlockPool& pool = BigBlockPool::Shared();

@@ -100,6 +100,9 @@ void SDLCALL SdlFree(void* memory) { Free(memory); }
 }  // namespace
 
 void SdlBigBlocks::Install() {
+  // Under a sanitizer the pool keeps nothing, and SDL's own allocations must keep SDL's frames at
+  // the top of their stacks, where the leak suppressions for system libraries find them.
+  if (!BigBlockPool::KeepsBlocks()) return;
   static const bool installed = SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree) == 0;
   (void)installed;
 }
