@@ -20,42 +20,16 @@ namespace {
   return (v + (v >> 8)) >> 8;
 }
 
-// One texel (already tinted, alpha applied) onto one ARGB pixel.
-[[gnu::always_inline]] inline void Put(std::uint32_t& pixel, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a,
-                SurfacePainter::Blend blend) {
-  switch (blend) {
-    case SurfacePainter::Blend::None:
-      pixel = 0xFF000000u | r << 16 | g << 8 | b;
-      return;
-    case SurfacePainter::Blend::Blend: {
-      if (a == 0) return;
-      if (a == 255) {
-        pixel = 0xFF000000u | r << 16 | g << 8 | b;  // what the blend below gives, sooner
-        return;
-      }
-      const std::uint32_t keep = 255 - a;
-      const std::uint32_t dr = pixel >> 16 & 0xFF, dg = pixel >> 8 & 0xFF, db = pixel & 0xFF;
-      const std::uint32_t da = pixel >> 24;
-      pixel = (a + Div255(da * keep)) << 24 | Div255(r * a + dr * keep) << 16 | Div255(g * a + dg * keep) << 8 |
-              Div255(b * a + db * keep);
-      return;
-    }
-    case SurfacePainter::Blend::Add: {
-      const std::uint32_t dr = pixel >> 16 & 0xFF, dg = pixel >> 8 & 0xFF, db = pixel & 0xFF;
-      pixel = (pixel & 0xFF000000u) | std::min(255u, dr + Div255(r * a)) << 16 | std::min(255u, dg + Div255(g * a)) << 8 |
-              std::min(255u, db + Div255(b * a));
-      return;
-    }
+// `source` (ARGB) multiplied by `colour` added to a pixel: each colour channel grows by
+// Div255(c * a), c = Div255(s * tint) and a = Div255(sa * alpha), up to 255; the pixel's alpha stays.
+[[gnu::always_inline]] inline std::uint32_t AddOne(std::uint32_t d, std::uint32_t s, const std::uint8_t colour[4]) {
+  const std::uint32_t a = Div255((s >> 24) * std::uint32_t{colour[3]});
+  std::uint32_t out = d & 0xFF000000u;
+  for (int shift = 0, channel = 2; shift < 24; shift += 8, --channel) {
+    const std::uint32_t c = Div255((s >> shift & 0xFF) * std::uint32_t{colour[channel]});
+    out |= std::min(255u, (d >> shift & 0xFF) + Div255(c * a)) << shift;
   }
-}
-
-struct Texel {
-  std::uint32_t r, g, b, a;
-};
-
-[[gnu::always_inline]] inline Texel Tinted(const std::uint8_t* in, bool hasAlpha, const std::uint8_t colour[4]) {
-  return {Div255(in[0] * std::uint32_t{colour[0]}), Div255(in[1] * std::uint32_t{colour[1]}),
-          Div255(in[2] * std::uint32_t{colour[2]}), hasAlpha ? Div255(in[3] * std::uint32_t{colour[3]}) : colour[3]};
+  return out;
 }
 
 // Each channel of a pixel after `source` (ARGB), multiplied by `colour`, is blended over it:
@@ -121,6 +95,183 @@ void BlendRun(std::uint32_t* line, const std::uint32_t* source, int count, const
 }
 
 bool White(const std::uint8_t colour[4]) { return colour[0] == 255 && colour[1] == 255 && colour[2] == 255; }
+
+std::uint32_t Packed(const std::uint8_t colour[4]) {
+  return 0xFF000000u | std::uint32_t{colour[0]} << 16 | std::uint32_t{colour[1]} << 8 | colour[2];
+}
+
+// `count` pixels of `line` under one translucent colour (alpha 1 .. 254): what BlendOne gives for
+// an opaque texel of that colour under a tint of that alpha, with the colour's share worked out once.
+void BlendOneColourRun(std::uint32_t* line, int count, const std::uint8_t colour[4]) {
+  const std::uint32_t a = colour[3], keep = 255 - a;
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // c * a + 128 a channel (the alpha channel's source is 255), then (v + (v >> 8)) >> 8 is Div255.
+  const __m128i share = _mm_setr_epi16(static_cast<short>(colour[2] * a + 128), static_cast<short>(colour[1] * a + 128),
+                                       static_cast<short>(colour[0] * a + 128), static_cast<short>(255 * a + 128),
+                                       static_cast<short>(colour[2] * a + 128), static_cast<short>(colour[1] * a + 128),
+                                       static_cast<short>(colour[0] * a + 128), static_cast<short>(255 * a + 128));
+  const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(keep));
+  auto half = [&](__m128i d) {
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, keepLanes), share);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; x + 4 <= count; x += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+    const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), out);
+  }
+#endif
+  const std::uint32_t packed = Packed(colour);
+  const std::uint32_t tint[4] = {255, 255, 255, a};
+  for (; x < count; ++x) line[x] = BlendOne(line[x], packed, tint);
+}
+
+// `count` pixels of `source` (or the one pixel `*source` for all of them) added to `line`: each
+// colour channel grows by Div255(c * a), c and a the texel's tinted channel and alpha, up to 255;
+// the pixel's alpha stays (AddOne for each).
+template <bool kOneSource>
+void AddRun(std::uint32_t* line, const std::uint32_t* source, int count, const std::uint8_t colour[4]) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tintLanes = _mm_setr_epi16(colour[2], colour[1], colour[0], colour[3], colour[2], colour[1], colour[0], colour[3]);
+  const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+  auto half = [&](__m128i s) {
+    const __m128i tinted = Div255x8(_mm_mullo_epi16(s, tintLanes));
+    __m128i a = _mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_and_si128(Div255x8(_mm_mullo_epi16(tinted, a)), colourLanes);
+  };
+  const __m128i one = _mm_set1_epi32(static_cast<int>(*source));
+  const __m128i oneAdded = _mm_packus_epi16(half(_mm_unpacklo_epi8(one, zero)), half(_mm_unpackhi_epi8(one, zero)));
+  for (; x + 4 <= count; x += 4) {
+    __m128i added = oneAdded;
+    if constexpr (!kOneSource) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+      added = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero)), half(_mm_unpackhi_epi8(s, zero)));
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_adds_epu8(d, added));
+  }
+#endif
+  for (; x < count; ++x) line[x] = AddOne(line[x], kOneSource ? *source : source[x], colour);
+}
+
+// `count` texels of `source`, tinted, replacing the pixels of `line` (alpha 255, the texels' own ignored).
+void TintedCopyRun(std::uint32_t* line, const std::uint32_t* source, int count, const std::uint8_t colour[4]) {
+  int x = 0;
+  if (White(colour)) {
+    for (; x < count; ++x) line[x] = source[x] | 0xFF000000u;
+    return;
+  }
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tintLanes = _mm_setr_epi16(colour[2], colour[1], colour[0], 255, colour[2], colour[1], colour[0], 255);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 4 <= count; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+    const __m128i low = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tintLanes));
+    const __m128i high = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tintLanes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_or_si128(_mm_packus_epi16(low, high), alphaBytes));
+  }
+#endif
+  for (; x < count; ++x) {
+    const std::uint32_t s = source[x];
+    line[x] = 0xFF000000u | Div255((s >> 16 & 0xFF) * std::uint32_t{colour[0]}) << 16 |
+              Div255((s >> 8 & 0xFF) * std::uint32_t{colour[1]}) << 8 | Div255((s & 0xFF) * std::uint32_t{colour[2]});
+  }
+}
+
+// `count` pixels of `line` under one colour.
+void FlatRun(std::uint32_t* line, int count, const std::uint8_t colour[4], SurfacePainter::Blend blend) {
+  if (count <= 0) return;
+  const std::uint32_t packed = Packed(colour);
+  switch (blend) {
+    case SurfacePainter::Blend::None:
+      std::fill(line, line + count, packed);
+      return;
+    case SurfacePainter::Blend::Blend:
+      if (colour[3] == 0) return;
+      if (colour[3] == 255) {
+        std::fill(line, line + count, packed);
+      } else {
+        BlendOneColourRun(line, count, colour);
+      }
+      return;
+    case SurfacePainter::Blend::Add: {
+      const std::uint8_t alphaOnly[4] = {255, 255, 255, colour[3]};
+      AddRun<true>(line, &packed, count, alphaOnly);
+      return;
+    }
+  }
+}
+
+// The texels under the centres of pixels `from` .. `to` of a row whose texture coordinates are
+// u = uRow + uDx * x and t = tRow + tDx * x (from the picture's top-left, 0 .. 1), nearest, as ARGB
+// (alpha 255 for a picture without one). A pixel's texel depends on its place alone, never on
+// where the run starts.
+void SampleRow(const Picture& picture, float uRow, float tRow, float uDx, float tDx, long from, long to,
+               std::uint32_t* out) {
+  const int textureWidth = picture.Width(), textureHeight = picture.Height();
+  const float width = static_cast<float>(textureWidth), height = static_cast<float>(textureHeight);
+  const std::uint8_t* data = picture.Data();
+  const bool rgba = picture.Format() == PixelFormat::RGBA32;
+  const int bytesPerPixel = picture.BytesPerPixel();
+  // Texel index of column tx in row `fromTop` rows below the top: rows are stored from the bottom.
+  const long lastRowStart = static_cast<long>(textureHeight - 1) * textureWidth;
+  long px = from;
+#if defined(__SSE2__)
+  if (textureWidth < 32768 && textureHeight < 32768) {
+    const __m128 uRowV = _mm_set1_ps(uRow), tRowV = _mm_set1_ps(tRow), uDxV = _mm_set1_ps(uDx), tDxV = _mm_set1_ps(tDx);
+    const __m128 widthV = _mm_set1_ps(width), heightV = _mm_set1_ps(height), zero = _mm_setzero_ps();
+    const __m128 lastColumn = _mm_set1_ps(width - 1), lastRow = _mm_set1_ps(height - 1);
+    const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
+    // Column * 1 + row * -width in each 32-bit lane, from the two as 16-bit halves.
+    const __m128i weights = _mm_set1_epi32(static_cast<int>(1u | static_cast<std::uint32_t>(-textureWidth) << 16));
+    const __m128i base = _mm_set1_epi32(static_cast<int>(lastRowStart));
+    alignas(16) std::int32_t index[4];
+    for (; px < to; px += 4) {
+      const __m128 x = _mm_add_ps(_mm_set1_ps(static_cast<float>(px)), lanes);
+      // The same operations as the scalar form below, lane by lane, so the same texels; clamping
+      // before truncation clamps the truncated value.
+      const __m128 u = _mm_mul_ps(_mm_add_ps(uRowV, _mm_mul_ps(uDxV, x)), widthV);
+      const __m128 t = _mm_mul_ps(_mm_add_ps(tRowV, _mm_mul_ps(tDxV, x)), heightV);
+      const __m128i column = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(u, zero), lastColumn));
+      const __m128i row = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(t, zero), lastRow));
+      const __m128i pairs = _mm_or_si128(column, _mm_slli_epi32(row, 16));
+      _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_add_epi32(base, _mm_madd_epi16(pairs, weights)));
+      const int lanesLeft = static_cast<int>(std::min<long>(4, to - px));
+      std::uint32_t* put = out + (px - from);
+      if (rgba && lanesLeft == 4) {
+        std::uint32_t texels[4];
+        for (int i = 0; i < 4; ++i) std::memcpy(&texels[i], data + static_cast<std::size_t>(index[i]) * 4, 4);
+        // Bytes R, G, B, A to the pixel's B, G, R, A.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+        const __m128i redBlue = _mm_and_si128(v, _mm_set1_epi32(0x00FF00FF));
+        const __m128i swapped = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(0xFF00FF00u))),
+                                             _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(put), swapped);
+        continue;
+      }
+      for (int i = 0; i < lanesLeft; ++i) {
+        const std::uint8_t* in = data + static_cast<std::size_t>(index[i]) * bytesPerPixel;
+        put[i] = (rgba ? std::uint32_t{in[3]} : 255u) << 24 | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+      }
+    }
+    return;
+  }
+#endif
+  for (; px < to; ++px) {
+    const float u = uRow + uDx * static_cast<float>(px), t = tRow + tDx * static_cast<float>(px);
+    const int column = std::clamp(static_cast<int>(u * width), 0, textureWidth - 1);
+    const int row = std::clamp(static_cast<int>(t * height), 0, textureHeight - 1);
+    const std::uint8_t* in =
+        data + static_cast<std::size_t>(lastRowStart - static_cast<long>(row) * textureWidth + column) * bytesPerPixel;
+    out[px - from] = (rgba ? std::uint32_t{in[3]} : 255u) << 24 | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+  }
+}
 
 }  // namespace
 
@@ -200,13 +351,7 @@ void SurfacePainter::Fill(int x0, int y0, int width, int height, const std::uint
   auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
   for (int y = drawn.y0; y < drawn.y1; ++y) {
     auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface_->pitch);
-    if (blend == Blend::Blend && colour[3] > 0 && colour[3] < 255) {
-      const std::uint32_t packed = 0xFF000000u | std::uint32_t{colour[0]} << 16 | std::uint32_t{colour[1]} << 8 | colour[2];
-      const std::uint8_t alphaOnly[4] = {255, 255, 255, colour[3]};
-      BlendRun<true>(line + drawn.x0, &packed, drawn.x1 - drawn.x0, alphaOnly);
-      continue;
-    }
-    for (int x = drawn.x0; x < drawn.x1; ++x) Put(line[x], colour[0], colour[1], colour[2], colour[3], blend);
+    FlatRun(line + drawn.x0, drawn.x1 - drawn.x0, colour, blend);
   }
 }
 
@@ -215,10 +360,6 @@ void SurfacePainter::DrawTriangles(const Picture* picture, const SDL_Vertex* ver
   const Box inside = Inside(clip);
   if (inside.x1 <= inside.x0 || inside.y1 <= inside.y0) return;
   auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
-  const bool hasAlpha = picture && picture->Format() == PixelFormat::RGBA32;
-  const int bytesPerPixel = picture ? picture->BytesPerPixel() : 0;
-  const int textureWidth = picture ? picture->Width() : 0, textureHeight = picture ? picture->Height() : 0;
-  const std::size_t stride = static_cast<std::size_t>(textureWidth) * bytesPerPixel;
   for (int first = 0; first + 2 < count; first += 3) {
     const SDL_Vertex* v[3] = {&vertices[first], &vertices[first + 1], &vertices[first + 2]};
     long x[3], y[3];
@@ -268,7 +409,6 @@ void SurfacePainter::DrawTriangles(const Picture* picture, const SDL_Vertex* ver
     const float uDx = du1 * (w1x - w1o) + du2 * (w2x - w2o), uDy = du1 * (w1y - w1o) + du2 * (w2y - w2o);
     const float tDx = dt1 * (w1x - w1o) + dt2 * (w2x - w2o), tDy = dt1 * (w1y - w1o) + dt2 * (w2y - w2o);
     const float uOrigin = u0 + du1 * w1o + du2 * w2o, tOrigin = t0 + dt1 * w1o + dt2 * w2o;
-    const float width = static_cast<float>(textureWidth), height = static_cast<float>(textureHeight);
     for (long py = top; py < bottom; ++py) {
       // The row's run of pixels inside all three edges, from the edge functions at its start.
       long from = left, to = right;
@@ -292,21 +432,25 @@ void SurfacePainter::DrawTriangles(const Picture* picture, const SDL_Vertex* ver
         }
       }
       if (from >= to) continue;
-      auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(py) * surface_->pitch);
+      auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(py) * surface_->pitch) + from;
+      const int run = static_cast<int>(to - from);
       if (!picture) {
-        for (long px = from; px < to; ++px) Put(line[px], colour[0], colour[1], colour[2], colour[3], blend);
+        FlatRun(line, run, colour, blend);
         continue;
       }
-      const float uRow = uOrigin + uDy * static_cast<float>(py), tRow = tOrigin + tDy * static_cast<float>(py);
-      for (long px = from; px < to; ++px) {
-        const float u = uRow + uDx * static_cast<float>(px), t = tRow + tDx * static_cast<float>(px);
-        const int tx = std::clamp(static_cast<int>(u * width), 0, textureWidth - 1);
-        const int texelRow = std::clamp(static_cast<int>(t * height), 0, textureHeight - 1);
-        const std::uint8_t* texel = picture->Data() + static_cast<std::size_t>(textureHeight - 1 - texelRow) * stride +
-                                    static_cast<std::size_t>(tx) * bytesPerPixel;
-        if (hasAlpha && texel[3] == 0 && blend != Blend::None) continue;  // nothing to see
-        const Texel c = Tinted(texel, hasAlpha, colour);
-        Put(line[px], c.r, c.g, c.b, c.a, blend);
+      row_.resize(static_cast<std::size_t>(run));
+      SampleRow(*picture, uOrigin + uDy * static_cast<float>(py), tOrigin + tDy * static_cast<float>(py), uDx, tDx, from,
+                to, row_.data());
+      switch (blend) {
+        case Blend::None:
+          TintedCopyRun(line, row_.data(), run, colour);
+          break;
+        case Blend::Blend:
+          BlendRun<false>(line, row_.data(), run, colour);
+          break;
+        case Blend::Add:
+          AddRun<false>(line, row_.data(), run, colour);
+          break;
       }
     }
   }

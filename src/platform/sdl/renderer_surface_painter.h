@@ -13,8 +13,8 @@ namespace glimmer {
 // Paints straight into the headless renderer's surface what SDL's generic software paths draw
 // slowly: pictures scaled as they are drawn (until their scaled copy is ready), translucent flat
 // rectangles, and textured triangles of one colour (the character's quads, sparks, radial fills).
-// Sampling is nearest. Pictures are blended a run of pixels at a time (SSE2 where there is
-// one; the scalar form gives the same values). The value of every pixel depends only on the shape drawn, never on the
+// Sampling is nearest. A triangle's row is sampled into a run of texels (four at a time with
+// SSE2) and the run blended at once (SSE2 where there is one; the scalar forms give the same values). The value of every pixel depends only on the shape drawn, never on the
 // clip: a shape drawn clipped in parts gives exactly the pixels of the shape drawn whole.
 class SurfacePainter {
  public:
