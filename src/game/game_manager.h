@@ -247,6 +247,11 @@ class GameManager : public Component {
   void PlayLevelBook(int level);
   void OnClicked(Button& button);
   void NextLevel();
+  // Starts decoding the picture of the level the loading mask is about to set up (the current
+  // one), so that NextLevel only copies it; nothing else decoded ahead is kept.
+  void PrefetchLevelToLoad();
+  // The picture of `level` (of the active package) has been decoded ahead and waits to be taken.
+  bool LevelPictureDecodedAhead(int level) const;
   void LoadLevel();
   void ShowHint();
   void CloseHint();
@@ -346,6 +351,8 @@ class GameManager : public Component {
   bool LoadDoublePicture(int level, Picture& target);
   // Starts decoding the level pictures of the levels before and after the current one.
   void PrefetchNeighbourLevels();
+  // Starts decoding the pictures of `levels` (of the active package) and forgets every other one.
+  void PrefetchLevels(const std::vector<int>& levels);
 
   AdMobManager* adMobManager_ = nullptr;
   FirebaseManager* firebaseManager_ = nullptr;

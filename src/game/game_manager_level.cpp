@@ -50,13 +50,12 @@ std::string PrefetchKey(int package, int level) { return std::to_string(package)
 
 }  // namespace
 
-void GameManager::PrefetchNeighbourLevels() {
+void GameManager::PrefetchLevels(const std::vector<int>& levels) {
   if (LEVELS_COUNT < 1) return;
   if (!levelPictures_) levelPictures_ = std::make_unique<PicturePrefetch>(WorkerPool::Shared());
   const int package = PackageManager::ACTIVE_PACKAGE;
   std::vector<PicturePrefetch::Request> requests;
-  for (int level : {currentLevel % LEVELS_COUNT + 1, (currentLevel + LEVELS_COUNT - 2) % LEVELS_COUNT + 1}) {
-    if (level == currentLevel) continue;
+  for (int level : levels) {
     const std::string name = PackageNames::LevelPictureName(level);
     if (package == 0) {
       requests.push_back(
@@ -68,6 +67,23 @@ void GameManager::PrefetchNeighbourLevels() {
     }
   }
   levelPictures_->Prefetch(std::move(requests));
+}
+
+void GameManager::PrefetchNeighbourLevels() {
+  if (LEVELS_COUNT < 1) return;
+  std::vector<int> levels;
+  for (int level : {currentLevel % LEVELS_COUNT + 1, (currentLevel + LEVELS_COUNT - 2) % LEVELS_COUNT + 1}) {
+    if (level != currentLevel) levels.push_back(level);
+  }
+  PrefetchLevels(levels);
+}
+
+void GameManager::PrefetchLevelToLoad() {
+  if (currentLevel >= 1 && currentLevel <= LEVELS_COUNT) PrefetchLevels({currentLevel});
+}
+
+bool GameManager::LevelPictureDecodedAhead(int level) const {
+  return levelPictures_ && levelPictures_->Finished(PrefetchKey(PackageManager::ACTIVE_PACKAGE, level));
 }
 
 bool GameManager::LoadDoublePicture(int level, Picture& target) {

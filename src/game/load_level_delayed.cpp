@@ -12,6 +12,8 @@ void LoadLevelDelayed::OnCreate() {
 
 void LoadLevelDelayed::OnEnable() {
   if (anim) {
+    // The level is set up while the mask covers the screen; its picture is decoded meanwhile.
+    if (gManager) gManager->PrefetchLevelToLoad();
     anim->Play("LoadMask");
   } else {
     // Without an animation the level still loads and the mask still closes.

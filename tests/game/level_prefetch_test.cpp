@@ -110,5 +110,30 @@ TEST(LevelPrefetchTest, EveryLevelShowsItsOwnPictureWhateverWasDecodedAhead) {
   }
 }
 
+// A level picked far from the one played (the book, the thumbnails, the first level from the
+// menu) is decoded while the loading mask covers the screen, so its set-up only copies it.
+TEST(LevelPrefetchTest, TheLoadingMaskHasTheChosenLevelDecodedBeforeItSetsItUp) {
+  testing::GeneratedGame game(0);
+  GameManager& g = game.game();
+  GameManager::currentLevel = 10;
+  g.NextLevel();
+  WorkerPool::Shared().WaitIdle();
+  ASSERT_FALSE(g.LevelPictureDecodedAhead(77));
+
+  g.PlayLevelBook(77);
+  ASSERT_TRUE(g.loadMask->ActiveSelf());
+  WorkerPool::Shared().WaitIdle();
+  EXPECT_TRUE(g.LevelPictureDecodedAhead(77)) << "decoded as the mask comes up";
+  EXPECT_FALSE(g.LevelPictureDecodedAhead(11)) << "the old neighbours are let go";
+  for (int frame = 0; frame < 60 && g.loadMask->ActiveSelf(); ++frame) game.scene->Tick(1.0 / 60);
+  ASSERT_FALSE(g.loadMask->ActiveSelf());
+  ASSERT_TRUE(g.doubleTextureOrg);
+  EXPECT_TRUE(SamePixels(*g.doubleTextureOrg, DoublePictureOf(*LevelPictureFile(77))));
+  EXPECT_FALSE(g.LevelPictureDecodedAhead(77)) << "taken by the set-up";
+  WorkerPool::Shared().WaitIdle();
+  EXPECT_TRUE(g.LevelPictureDecodedAhead(78));
+  EXPECT_TRUE(g.LevelPictureDecodedAhead(76));
+}
+
 }  // namespace
 }  // namespace glimmer
