@@ -32,6 +32,7 @@
 #include "platform/sdl/sdl_runtime.h"
 #include "platform/store/preference_store.h"
 #include "scene/game_scene.h"
+#include "scene/pictures_on_first_show.h"
 
 namespace glimmer {
 namespace {
@@ -85,7 +86,13 @@ class PlayedSession {
     for (int i = 0; i < count; ++i) {
       const auto start = std::chrono::steady_clock::now();
       const double cpuStart = ThreadCpuMs();
+      // As the game runs a frame: the frame's saves share one commit at its end, and after the
+      // first frame the hidden panels' pictures are decoded ahead.
+      PreferenceStore& store = PreferenceStore::Instance();
+      store.BeginFrame();
       runtime_->RunFrame(*scene_, 1.0 / 60);
+      store.EndFrame();
+      if (frameMs_.empty()) PicturesOnFirstShow::DecodeAhead();
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       const double cpuMs = ThreadCpuMs() - cpuStart;
       frameMs_.push_back(ms);
