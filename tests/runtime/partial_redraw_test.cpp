@@ -142,6 +142,9 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
   sparks.picture = spark;
   Image& small = AddImage(canvas, "small", {40, 40}, {30, 30}, ToColor(kRed));
   Image& shade = AddImage(canvas, "shade", {0, 0}, canvasSize * 2, Color{0, 0, 0.2f, 0});
+  // An opaque picture over the whole screen that fades in and out, as a loading mask does.
+  Image& mask = AddImage(canvas, "mask", {0, 0}, canvasSize, Color{1, 1, 1, 0});
+  mask.sprite = Sprite::FromPicture(Gradient(135, 240, PixelFormat::RGB24));
 
   struct Change {
     const char* what;
@@ -177,6 +180,15 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
       {"and as the dial turns", [&] { shade.color.a = 0.75f; dial.fillAmount = 0.4f; }, false},
       {"the shade lightens as the mover goes", [&] { shade.color.a = 0.55f; mover.Object().Transform().localPosition = {-60, 10, 0}; }, false},
       {"the shade goes", [&] { shade.color.a = 0; }, false},
+      {"a picture fades in over the screen", [&] { mask.color.a = 0.2f; }, false},
+      {"it stays: its copy arrives", [] {}, false},
+      {"it fades in further", [&] { mask.color.a = 0.45f; }, false},
+      {"and further as the sparks move under it", [&] { mask.color.a = 0.6f; sparks.centre = sparks.centre + Vector2{30, 50}; }, false},
+      {"and as the mover goes under it", [&] { mask.color.a = 0.85f; mover.Object().Transform().localPosition = {20, 120, 0}; }, false},
+      {"it covers the screen", [&] { mask.color.a = 1; }, false},
+      {"it fades out as the dial turns under it", [&] { mask.color.a = 0.5f; dial.fillAmount = 0.65f; }, false},
+      {"it fades out further", [&] { mask.color.a = 0.1f; }, false},
+      {"it goes", [&] { mask.color.a = 0; }, false},
       {"the clear colour changes", [&] { back.Object().SetActive(false); runtime_->renderer().SetClearColor(ToColor(kGreen)); reference_->SetClearColor(ToColor(kGreen)); }, false},
       {"a shade over the bare clear colour", [&] { shade.color.a = 0.3f; }, false},
       {"it darkens as a picture on the bare colour moves", [&] { shade.color.a = 0.4f; turned.Object().Transform().localPosition = {150, -60, 0}; }, false},
@@ -184,7 +196,7 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
       {"nothing changes", [] {}, true},
   };
   const long screenPixels = static_cast<long>(screen.x) * static_cast<long>(screen.y);
-  int framesOverAKeptUnderlay = 0, framesRepairingIt = 0;
+  int framesOverAKeptUnderlay = 0, framesRepairingIt = 0, framesBlendedOverIt = 0;
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     change.apply();
@@ -197,11 +209,14 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
     EXPECT_LE(stats.damagedPixels, screenPixels);
     framesOverAKeptUnderlay += stats.underlaySteps > 0;
     framesRepairingIt += stats.underlayRepairedPixels > 0;
+    framesBlendedOverIt += stats.blendedOverUnderlay;
   }
   // The shade's changes were drawn over the kept picture of what lies under it, and where what lay
   // under it changed too, that picture was drawn again there.
   EXPECT_GT(framesOverAKeptUnderlay, 0);
   EXPECT_GT(framesRepairingIt, 0);
+  // The fading picture was blended straight over that kept picture.
+  EXPECT_GT(framesBlendedOverIt, 0);
 }
 
 }  // namespace

@@ -244,10 +244,14 @@ void Renderer::Render(Scene& scene) {
   const SDL_Color clear = ToSdl(clearColor_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  // Taken from the target this very frame, the kept picture is what the target holds. Otherwise it
+  // is put back, unless the first step over it is a copy over the whole screen (the loading mask
+  // fading): that one is blended straight over the kept picture, putting it back as it goes.
+  const bool restore = fromUnderlay_ > 0 && !underlayFromTarget_;
+  restoreUnderlayLater_ = restore && CopyOverWholeScreen(static_cast<std::size_t>(coverStep_) + fromUnderlay_);
   for (const PixelBox& box : damage_) {
     if (fromUnderlay_ > 0) {
-      // Taken from the target this very frame, the kept picture is what the target holds.
-      if (!underlayFromTarget_) RestoreUnderlay(box);
+      if (restore && !restoreUnderlayLater_) RestoreUnderlay(box);
     } else {
       const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
       SDL_RenderSetClipRect(renderer_, &rect);
@@ -266,6 +270,7 @@ void Renderer::Render(Scene& scene) {
   stats_.damageRects = static_cast<int>(damage_.size());
   for (const CanvasPass& pass : passes) DrawPass(pass);
   if (!underDamage_.empty()) SaveUnderDamage();
+  RestoreUnderlayNow();
   SDL_RenderSetClipRect(renderer_, nullptr);
   textures_->EndFrame();
   if (scaledTextures_) scaledTextures_->EndFrame();
@@ -414,6 +419,22 @@ void Renderer::KeepUnderlay() {
   underlayCurrent_ = true;
   underlayUnderCover_ = keepUnderCover_;
   keepUnderlayAt_ = 0;
+}
+
+bool Renderer::CopyOverWholeScreen(std::size_t index) const {
+  if (!painter_ || index >= steps_.size()) return false;
+  const Step& step = steps_[index];
+  const UprightPlan& plan = step.plan;
+  return step.bounds == PixelBox{0, 0, width_, height_} && plan.kind == UprightPlan::Kind::Copy && step.copy.Ready() &&
+         step.copy.pixels && plan.x0 <= 0 && plan.y0 <= 0 && plan.x0 + step.copy.width >= width_ &&
+         plan.y0 + step.copy.height >= height_;
+}
+
+void Renderer::RestoreUnderlayNow() {
+  if (!restoreUnderlayLater_) return;
+  // The step meant to put it back drew nothing (its texture could not be had).
+  restoreUnderlayLater_ = false;
+  for (const PixelBox& box : damage_) RestoreUnderlay(box);
 }
 
 void Renderer::RestoreUnderlay(const PixelBox& box) {
@@ -652,6 +673,7 @@ bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_pt
     return true;
   }
   if (position == fromUnderlay_ && !underDamage_.empty()) SaveUnderDamage();
+  if (position > fromUnderlay_) RestoreUnderlayNow();
   if (keepUnderlayAt_ > 0 && position == keepUnderlayAt_) KeepUnderlay();
   currentStep_ = index;
   return std::any_of(damage_.begin(), damage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); });
@@ -1185,8 +1207,15 @@ bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture
   if (!copy.Ready()) return false;
   if (copy.pixels) {
     const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
+    // Over the whole screen right over the kept picture: blended over that picture, not the target.
+    const bool overUnderlay =
+        restoreUnderlayLater_ && currentStep_ == coverStep_ + static_cast<int>(fromUnderlay_);
+    restoreUnderlayLater_ = restoreUnderlayLater_ && !overUnderlay;
+    const std::uint32_t* under = overUnderlay ? underlay_.data() : nullptr;
+    stats_.blendedOverUnderlay = stats_.blendedOverUnderlay || overUnderlay;
     for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
-      painter_->DrawCopy(copy.pixels, copy.width, copy.height, plan.x0, plan.y0, copy.opaque, colour, damageClip_);
+      painter_->DrawCopy(copy.pixels, copy.width, copy.height, plan.x0, plan.y0, copy.opaque, colour, damageClip_,
+                         under, width_);
       ++stats_.drawCalls;
     }
     return true;

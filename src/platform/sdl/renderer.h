@@ -81,6 +81,9 @@ class Renderer {
     // and the pixels of that picture drawn again because a layer under it changed.
     int underlaySteps = 0;
     long underlayRepairedPixels = 0;
+    // The full-screen copy over the kept picture was blended straight over it (not over the target
+    // after putting the picture back).
+    bool blendedOverUnderlay = false;
   };
 
   static std::unique_ptr<Renderer> CreateHeadless(int width, int height, std::string* error = nullptr);
@@ -225,6 +228,10 @@ class Renderer {
   // that took less than a few milliseconds.
   void PrepareUnderlay(double frameMs);
   void RestoreUnderlay(const PixelBox& box);
+  // Whether visible step `index` draws a ready copy over the whole screen with the painter.
+  bool CopyOverWholeScreen(std::size_t index) const;
+  // Puts the kept picture back now if the step meant to blend over it has not.
+  void RestoreUnderlayNow();
   // Whether a target-pixel rectangle covers the whole target within the current clip.
   bool CoversScreen(float left, float top, float right, float bottom) const;
   void Sign(const void* bytes, std::size_t size);
@@ -284,6 +291,7 @@ class Renderer {
   int underlayIdleFrames_ = 0;
   bool underlayUsed_ = false;
   std::size_t fromUnderlay_ = 0;  // this frame: visible steps the underlay stands for
+  bool restoreUnderlayLater_ = false;  // this frame: the first step over it blends over it instead
   std::size_t keepUnderlayAt_ = 0;  // this frame: keep the underlay before this visible step (0: no)
   std::unordered_map<std::uint64_t, int> unmatchedOld_;
   std::unordered_map<std::uint64_t, int> unmatchedNew_;

@@ -63,9 +63,12 @@ namespace {
 }
 #endif
 
-// `count` pixels of `source` (or the one pixel `*source` for all of them) over `line`.
-template <bool kOneSource>
-void BlendRun(std::uint32_t* line, const std::uint32_t* source, int count, const std::uint8_t colour[4]) {
+// `count` pixels of `source` (or the one pixel `*source` for all of them) over `line`, or over
+// `under` into `line` (kOverUnder).
+template <bool kOneSource, bool kOverUnder = false>
+void BlendRun(std::uint32_t* line, const std::uint32_t* under, const std::uint32_t* source, int count,
+              const std::uint8_t colour[4]) {
+  if constexpr (!kOverUnder) under = line;
   const std::uint32_t tint[4] = {colour[0], colour[1], colour[2], colour[3]};
   int x = 0;
 #if defined(__SSE2__)
@@ -80,18 +83,53 @@ void BlendRun(std::uint32_t* line, const std::uint32_t* source, int count, const
     // Four texels with nothing to show leave the pixels as they are, four opaque ones as they
     // are replace them: what the blend below gives, without it.
     const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), zero));
-    if (clear == 0xFFFF) continue;
+    if (clear == 0xFFFF) {
+      if constexpr (kOverUnder) _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x)));
+      continue;
+    }
     if (plainTint && clear == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), alphaBytes)) == 0xFFFF) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), s);
       continue;
     }
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x));
     const __m128i low = BlendTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), tintLanes, alphaLanes);
     const __m128i high = BlendTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), tintLanes, alphaLanes);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_packus_epi16(low, high));
   }
 #endif
-  for (; x < count; ++x) line[x] = BlendOne(line[x], kOneSource ? *source : source[x], tint);
+  for (; x < count; ++x) line[x] = BlendOne(under[x], kOneSource ? *source : source[x], tint);
+}
+
+#if defined(__SSE2__)
+// Div255(s * alpha + d * keep) in each 16-bit lane; Div255 of a value below 2^16 - 128 is the high
+// half of (v + 128) * 257.
+[[gnu::always_inline]] inline __m128i FadeLanes(__m128i s, __m128i d, __m128i alpha, __m128i keep) {
+  const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, keep)), _mm_set1_epi16(128));
+  return _mm_mulhi_epu16(sum, _mm_set1_epi16(257));
+}
+#endif
+
+// An opaque picture at one alpha, untinted (a full-screen picture fading in or out) over `under`,
+// into `line`: every channel is Div255(s * alpha + d * (255 - alpha)), what BlendRun gives for it
+// (a tinted texel is s itself, its alpha is `alpha`, the alpha channel's source is 255 as an opaque
+// texel's is), for a fraction of the work.
+void FadeRun(std::uint32_t* line, const std::uint32_t* under, const std::uint32_t* source, int count, std::uint32_t alpha) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLanes = _mm_set1_epi16(static_cast<short>(alpha));
+  const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(255 - alpha));
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 4 <= count; x += 4) {
+    const __m128i s = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x)), alphaBytes);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x));
+    const __m128i low = FadeLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alphaLanes, keepLanes);
+    const __m128i high = FadeLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alphaLanes, keepLanes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  const std::uint32_t tint[4] = {255, 255, 255, alpha};
+  for (; x < count; ++x) line[x] = BlendOne(under[x], source[x] | 0xFF000000u, tint);
 }
 
 bool White(const std::uint8_t colour[4]) { return colour[0] == 255 && colour[1] == 255 && colour[2] == 255; }
@@ -321,26 +359,34 @@ void SurfacePainter::DrawScaled(const Picture& picture, const int region[4], int
     if (plain) {
       std::memcpy(line, row_.data(), static_cast<std::size_t>(count) * 4);
     } else {
-      BlendRun<false>(line, row_.data(), count, tint);
+      BlendRun<false>(line, line, row_.data(), count, tint);
     }
   }
 }
 
 void SurfacePainter::DrawCopy(const std::uint32_t* pixels, int width, int height, int x0, int y0, bool opaque,
-                              const std::uint8_t colour[4], Box clip) {
+                              const std::uint8_t colour[4], Box clip, const std::uint32_t* under, int underStride) {
   const Box drawn = Inside({std::max(x0, clip.x0), std::max(y0, clip.y0), std::min(x0 + width, clip.x1),
                             std::min(y0 + height, clip.y1)});
   if (drawn.x1 <= drawn.x0 || drawn.y1 <= drawn.y0) return;
   const bool plain = opaque && White(colour) && colour[3] == 255;
+  const bool fade = opaque && White(colour);
   const int count = drawn.x1 - drawn.x0;
   auto* target = static_cast<std::uint8_t*>(surface_->pixels);
   for (int y = drawn.y0; y < drawn.y1; ++y) {
     const std::uint32_t* source = pixels + static_cast<std::size_t>(y - y0) * width + (drawn.x0 - x0);
     auto* line = reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * surface_->pitch) + drawn.x0;
+    const std::uint32_t* below = under ? under + static_cast<std::size_t>(y) * underStride + drawn.x0 : line;
     if (plain) {
       std::memcpy(line, source, static_cast<std::size_t>(count) * 4);
+    } else if (colour[3] == 0) {
+      if (below != line) std::memcpy(line, below, static_cast<std::size_t>(count) * 4);
+    } else if (fade) {
+      FadeRun(line, below, source, count, colour[3]);
+    } else if (under) {
+      BlendRun<false, true>(line, below, source, count, colour);
     } else {
-      BlendRun<false>(line, source, count, colour);
+      BlendRun<false>(line, line, source, count, colour);
     }
   }
 }
@@ -446,7 +492,7 @@ void SurfacePainter::DrawTriangles(const Picture* picture, const SDL_Vertex* ver
           TintedCopyRun(line, row_.data(), run, colour);
           break;
         case Blend::Blend:
-          BlendRun<false>(line, row_.data(), run, colour);
+          BlendRun<false>(line, line, row_.data(), run, colour);
           break;
         case Blend::Add:
           AddRun<false>(line, row_.data(), run, colour);

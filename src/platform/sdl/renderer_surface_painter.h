@@ -33,8 +33,11 @@ class SurfacePainter {
                   const std::uint8_t colour[4], Blend blend, Box clip);
   // A picture already at its drawn size (ARGB, rows from the top, `width` apart), its top-left
   // corner at x0, y0, each texel multiplied by `colour`. `opaque`: every texel's alpha is 255.
+  // With `under` (ARGB, rows `underStride` pixels apart, in the surface's place), the copy is blended
+  // over it instead of over what the surface holds: the surface gets what restoring `under` and then
+  // drawing the copy would give, in one pass.
   void DrawCopy(const std::uint32_t* pixels, int width, int height, int x0, int y0, bool opaque,
-                const std::uint8_t colour[4], Box clip);
+                const std::uint8_t colour[4], Box clip, const std::uint32_t* under = nullptr, int underStride = 0);
   // A rectangle of one colour.
   void Fill(int x0, int y0, int width, int height, const std::uint8_t colour[4], Blend blend, Box clip);
   // Triangles from `count` vertices (three a triangle) on whole pixels, texture coordinates from
