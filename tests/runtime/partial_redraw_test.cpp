@@ -144,7 +144,8 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
   Image& shade = AddImage(canvas, "shade", {0, 0}, canvasSize * 2, Color{0, 0, 0.2f, 0});
   // An opaque picture over the whole screen that fades in and out, as a loading mask does.
   Image& mask = AddImage(canvas, "mask", {0, 0}, canvasSize, Color{1, 1, 1, 0});
-  mask.sprite = Sprite::FromPicture(Gradient(135, 240, PixelFormat::RGB24));
+  auto maskPicture = Gradient(135, 240, PixelFormat::RGB24);
+  mask.sprite = Sprite::FromPicture(maskPicture);
 
   struct Change {
     const char* what;
@@ -183,6 +184,8 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
       {"a picture fades in over the screen", [&] { mask.color.a = 0.2f; }, false},
       {"it stays: its copy arrives", [] {}, false},
       {"it fades in further", [&] { mask.color.a = 0.45f; }, false},
+      {"it is repainted as it fades: drawn scaled until its new copy is made",
+       [&] { maskPicture->SetPixel(5, 5, kRed); maskPicture->Apply(); mask.color.a = 0.5f; }, false},
       {"and further as the sparks move under it", [&] { mask.color.a = 0.6f; sparks.centre = sparks.centre + Vector2{30, 50}; }, false},
       {"and as the mover goes under it", [&] { mask.color.a = 0.85f; mover.Object().Transform().localPosition = {20, 120, 0}; }, false},
       {"it covers the screen", [&] { mask.color.a = 1; }, false},

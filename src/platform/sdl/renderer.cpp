@@ -248,7 +248,7 @@ void Renderer::Render(Scene& scene) {
   // is put back, unless the first step over it is a copy over the whole screen (the loading mask
   // fading): that one is blended straight over the kept picture, putting it back as it goes.
   const bool restore = fromUnderlay_ > 0 && !underlayFromTarget_;
-  restoreUnderlayLater_ = restore && CopyOverWholeScreen(static_cast<std::size_t>(coverStep_) + fromUnderlay_);
+  restoreUnderlayLater_ = restore && PictureOverWholeScreen(static_cast<std::size_t>(coverStep_) + fromUnderlay_);
   for (const PixelBox& box : damage_) {
     if (fromUnderlay_ > 0) {
       if (restore && !restoreUnderlayLater_) RestoreUnderlay(box);
@@ -311,6 +311,7 @@ void Renderer::PlanUnderlay() {
   if (underlayKept_ && current && haveFrame_ && underlaySize_[0] == width_ && underlaySize_[1] == height_ &&
       clearColor_ == drawnClearColor_ && length <= visible && underlayLength_ <= drawnSteps_.size()) {
     if (UnderDamage(underlayLength_, length, underDamage_) * 2 <= screenPixels) {
+      AddUnderDamageToDamage();
       fromUnderlay_ = length;
       underlayLength_ = length;
       underlayIdleFrames_ = 0;
@@ -375,6 +376,15 @@ long Renderer::UnderDamage(std::size_t oldLength, std::size_t length, std::vecto
   return pixels;
 }
 
+void Renderer::AddUnderDamageToDamage() {
+  if (underDamage_.empty()) return;
+  ClearDamageTiles();
+  for (const PixelBox& box : damage_) MarkDamage(box);
+  for (const PixelBox& box : underDamage_) MarkDamage(box);
+  damage_.clear();
+  DamageRectangles(damage_);
+}
+
 void Renderer::SaveUnderDamage() {
   SDL_RenderFlush(renderer_);
   const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
@@ -421,18 +431,23 @@ void Renderer::KeepUnderlay() {
   keepUnderlayAt_ = 0;
 }
 
-bool Renderer::CopyOverWholeScreen(std::size_t index) const {
+bool Renderer::PictureOverWholeScreen(std::size_t index) const {
   if (!painter_ || index >= steps_.size()) return false;
   const Step& step = steps_[index];
   const UprightPlan& plan = step.plan;
-  return step.bounds == PixelBox{0, 0, width_, height_} && plan.kind == UprightPlan::Kind::Copy && step.copy.Ready() &&
-         step.copy.pixels && plan.x0 <= 0 && plan.y0 <= 0 && plan.x0 + step.copy.width >= width_ &&
-         plan.y0 + step.copy.height >= height_;
+  return step.bounds == PixelBox{0, 0, width_, height_} && plan.kind == UprightPlan::Kind::Copy && plan.x0 <= 0 &&
+         plan.y0 <= 0 && plan.x0 + plan.width >= width_ && plan.y0 + plan.height >= height_;
+}
+
+const std::uint32_t* Renderer::UnderlayToBlendOver() {
+  if (!restoreUnderlayLater_ || currentStep_ != coverStep_ + static_cast<int>(fromUnderlay_)) return nullptr;
+  restoreUnderlayLater_ = false;
+  stats_.blendedOverUnderlay = true;
+  return underlay_.data();
 }
 
 void Renderer::RestoreUnderlayNow() {
   if (!restoreUnderlayLater_) return;
-  // The step meant to put it back drew nothing (its texture could not be had).
   restoreUnderlayLater_ = false;
   for (const PixelBox& box : damage_) RestoreUnderlay(box);
 }
@@ -598,6 +613,8 @@ void Renderer::DamageRectangles(std::vector<PixelBox>& out) const {
 }
 
 bool Renderer::NextDamagedClip(std::size_t& cursor) {
+  // A step over the kept picture drawn some other way than blended over it draws over it put back.
+  if (currentStep_ >= coverStep_ + static_cast<int>(fromUnderlay_)) RestoreUnderlayNow();
   const PixelBox clip{clipRect_[0], clipRect_[1], clipRect_[2], clipRect_[3]};
   const PixelBox& bounds = steps_[static_cast<std::size_t>(currentStep_)].bounds;
   const std::vector<PixelBox>& damage = *activeDamage_;
@@ -673,6 +690,7 @@ bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_pt
     return true;
   }
   if (position == fromUnderlay_ && !underDamage_.empty()) SaveUnderDamage();
+  // The step meant to blend over the kept picture drew nothing (its texture could not be had).
   if (position > fromUnderlay_) RestoreUnderlayNow();
   if (keepUnderlayAt_ > 0 && position == keepUnderlayAt_) KeepUnderlay();
   currentStep_ = index;
@@ -1098,8 +1116,10 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
       const int px1 = static_cast<int>(std::lround(right)), py1 = static_cast<int>(std::lround(bottom));
       const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
       const SurfacePainter::Blend mode = opaque ? SurfacePainter::Blend::None : SurfacePainter::Blend::Blend;
+      const std::uint32_t* under = UnderlayToBlendOver();
       for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
-        painter_->DrawScaled(*picture, region, px0, py0, px1 - px0, py1 - py0, colour, mode, damageClip_);
+        painter_->DrawScaled(*picture, region, px0, py0, px1 - px0, py1 - py0, colour, mode, damageClip_, under,
+                             width_);
         ++stats_.drawCalls;
       }
       return;
@@ -1207,12 +1227,7 @@ bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture
   if (!copy.Ready()) return false;
   if (copy.pixels) {
     const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
-    // Over the whole screen right over the kept picture: blended over that picture, not the target.
-    const bool overUnderlay =
-        restoreUnderlayLater_ && currentStep_ == coverStep_ + static_cast<int>(fromUnderlay_);
-    restoreUnderlayLater_ = restoreUnderlayLater_ && !overUnderlay;
-    const std::uint32_t* under = overUnderlay ? underlay_.data() : nullptr;
-    stats_.blendedOverUnderlay = stats_.blendedOverUnderlay || overUnderlay;
+    const std::uint32_t* under = UnderlayToBlendOver();
     for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
       painter_->DrawCopy(copy.pixels, copy.width, copy.height, plan.x0, plan.y0, copy.opaque, colour, damageClip_,
                          under, width_);

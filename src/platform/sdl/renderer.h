@@ -216,6 +216,10 @@ class Renderer {
   // Where the first `length` visible steps differ from the last frame's first `oldLength`:
   // rectangles into `out`, and their pixels.
   long UnderDamage(std::size_t oldLength, std::size_t length, std::vector<PixelBox>& out);
+  // Where the layers under the kept picture are drawn again, the layers over it are drawn again
+  // too: a step going from (or coming into) the kept ones moves the one above it into (out of)
+  // their count, and where that one did not change, nothing else would draw over it.
+  void AddUnderDamageToDamage();
   // Brings the kept picture up to date where the layers under it were drawn again.
   void SaveUnderDamage();
   // The kept underlay: whether it stands for this frame's first visible steps (and where they
@@ -228,9 +232,12 @@ class Renderer {
   // that took less than a few milliseconds.
   void PrepareUnderlay(double frameMs);
   void RestoreUnderlay(const PixelBox& box);
-  // Whether visible step `index` draws a ready copy over the whole screen with the painter.
-  bool CopyOverWholeScreen(std::size_t index) const;
-  // Puts the kept picture back now if the step meant to blend over it has not.
+  // Whether step `index` draws a picture scaled over the whole screen (from its copy or scaled as it
+  // is drawn, with the painter), which can then blend over the kept picture instead of the target.
+  bool PictureOverWholeScreen(std::size_t index) const;
+  // For that step, about to draw: the kept picture to blend over (null for any other step).
+  const std::uint32_t* UnderlayToBlendOver();
+  // Puts the kept picture back where it was left out for a step that has not blended over it.
   void RestoreUnderlayNow();
   // Whether a target-pixel rectangle covers the whole target within the current clip.
   bool CoversScreen(float left, float top, float right, float bottom) const;

@@ -318,7 +318,8 @@ SurfacePainter::Box SurfacePainter::Inside(Box box) const {
 }
 
 void SurfacePainter::DrawScaled(const Picture& picture, const int region[4], int x0, int y0, int width, int height,
-                                const std::uint8_t colour[4], Blend blend, Box clip) {
+                                const std::uint8_t colour[4], Blend blend, Box clip, const std::uint32_t* under,
+                                int underStride) {
   if (width <= 0 || height <= 0 || region[2] <= 0 || region[3] <= 0) return;
   const Box drawn = Inside({std::max(x0, clip.x0), std::max(y0, clip.y0), std::min(x0 + width, clip.x1),
                             std::min(y0 + height, clip.y1)});
@@ -338,6 +339,8 @@ void SurfacePainter::DrawScaled(const Picture& picture, const int region[4], int
   const std::uint8_t* tint = blend == Blend::None ? opaqueColour : colour;
   // An opaque texel as it is: the scaled row is the drawn one.
   const bool plain = White(tint) && tint[3] == 255 && !hasAlpha;
+  // Untinted opaque texels at one alpha (a full-screen picture fading before its copy is ready).
+  const bool fade = White(tint) && !hasAlpha && tint[3] > 0;
   row_.resize(static_cast<std::size_t>(count));
   auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
   int lastRow = -1;
@@ -356,8 +359,13 @@ void SurfacePainter::DrawScaled(const Picture& picture, const int region[4], int
       lastRow = row;
     }
     auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface_->pitch) + drawn.x0;
+    const std::uint32_t* below = under ? under + static_cast<std::size_t>(y) * underStride + drawn.x0 : line;
     if (plain) {
       std::memcpy(line, row_.data(), static_cast<std::size_t>(count) * 4);
+    } else if (fade) {
+      FadeRun(line, below, row_.data(), count, tint[3]);
+    } else if (under) {
+      BlendRun<false, true>(line, below, row_.data(), count, tint);
     } else {
       BlendRun<false>(line, line, row_.data(), count, tint);
     }

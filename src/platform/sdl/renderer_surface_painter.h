@@ -29,8 +29,10 @@ class SurfacePainter {
 
   // A region of the picture (picture pixels from the lower-left: x, y, width, height) scaled over
   // the rectangle at x0, y0 (from the top-left), each texel multiplied by `colour` (RGBA bytes).
+  // `under` as for DrawCopy.
   void DrawScaled(const Picture& picture, const int region[4], int x0, int y0, int width, int height,
-                  const std::uint8_t colour[4], Blend blend, Box clip);
+                  const std::uint8_t colour[4], Blend blend, Box clip, const std::uint32_t* under = nullptr,
+                  int underStride = 0);
   // A picture already at its drawn size (ARGB, rows from the top, `width` apart), its top-left
   // corner at x0, y0, each texel multiplied by `colour`. `opaque`: every texel's alpha is 255.
   // With `under` (ARGB, rows `underStride` pixels apart, in the surface's place), the copy is blended
