@@ -1,5 +1,5 @@
 // The headless painter's general paths at 1080 x 2340: a character picture turned and scaled to
-// about 280 x 290 screen pixels (the completion panel's), sparks of one colour added, and the
+// about 280 x 290 screen pixels (the completion panel's), small particles and sparks added, and the
 // full-screen translucent shade. Each case prints ns_per_pixel: the pixels it covers over its time.
 
 #include <benchmark/benchmark.h>
@@ -75,6 +75,18 @@ std::vector<SDL_Vertex> TurnedQuad(float cx, float cy, float width, float height
   return vertices;
 }
 
+// `count` quads of `size` pixels turned this way and that, spread over the screen.
+std::vector<SDL_Vertex> ScatteredQuads(int count, int size, SDL_Color colour) {
+  std::vector<SDL_Vertex> vertices;
+  for (int i = 0; i < count; ++i) {
+    const std::vector<SDL_Vertex> quad =
+        TurnedQuad(static_cast<float>(100 + (i * 137) % 880), static_cast<float>(300 + (i * 251) % 1700),
+                   static_cast<float>(size), static_cast<float>(size), static_cast<float>(i * 17 % 90), colour);
+    vertices.insert(vertices.end(), quad.begin(), quad.end());
+  }
+  return vertices;
+}
+
 // Args: picture width, height, angle in degrees, alpha of the tint.
 void BM_TurnedSprite(benchmark::State& state) {
   Screen screen;
@@ -100,19 +112,34 @@ BENCHMARK(BM_TurnedSprite)
     ->Args({192, 196, 0, 255})
     ->Unit(benchmark::kMicrosecond);
 
+// Particles: a small picture turned, scaled to `size` pixels and added, a hundred times over.
+void BM_AddedParticles(benchmark::State& state) {
+  Screen screen;
+  SurfacePainter painter(screen.surface);
+  const Picture picture = CharacterPicture(32, 32);
+  const int particles = 100, size = static_cast<int>(state.range(0));
+  const SDL_Color colour{255, 224, 145, 255};
+  const std::vector<SDL_Vertex> vertices = ScatteredQuads(particles, size, colour);
+  const std::uint8_t tint[4] = {colour.r, colour.g, colour.b, colour.a};
+  const SurfacePainter::Box clip{0, 0, kScreenWidth, kScreenHeight};
+  for (auto _ : state) {
+    // One call a particle, as the renderer draws them.
+    for (int i = 0; i < particles; ++i) {
+      painter.DrawTriangles(&picture, vertices.data() + 6 * i, 6, tint, SurfacePainter::Blend::Add, clip);
+    }
+    benchmark::ClobberMemory();
+  }
+  PerPixel(state, particles * size * size);
+}
+BENCHMARK(BM_AddedParticles)->Arg(24)->Arg(40)->Unit(benchmark::kMicrosecond);
+
 // Sparks: small quads of one colour added over the screen.
 void BM_AddedSparks(benchmark::State& state) {
   Screen screen;
   SurfacePainter painter(screen.surface);
   const int sparks = static_cast<int>(state.range(0)), size = static_cast<int>(state.range(1));
-  std::vector<SDL_Vertex> vertices;
   const SDL_Color colour{255, 220, 120, 180};
-  for (int i = 0; i < sparks; ++i) {
-    const std::vector<SDL_Vertex> quad = TurnedQuad(static_cast<float>(100 + (i * 137) % 880),
-                                                    static_cast<float>(300 + (i * 251) % 1700), static_cast<float>(size),
-                                                    static_cast<float>(size), static_cast<float>(i * 17 % 90), colour);
-    vertices.insert(vertices.end(), quad.begin(), quad.end());
-  }
+  const std::vector<SDL_Vertex> vertices = ScatteredQuads(sparks, size, colour);
   const std::uint8_t tint[4] = {colour.r, colour.g, colour.b, colour.a};
   const SurfacePainter::Box clip{0, 0, kScreenWidth, kScreenHeight};
   for (auto _ : state) {

@@ -178,7 +178,11 @@ TEST(SurfacePainterTest, TrianglesGiveThePixelsOfThePlainRules) {
   std::vector<SDL_Vertex> fan = {{{80, 60}, {}, {0.5f, 0.5f}}, {{20, 10}, {}, {0, 0}},   {{140, 14}, {}, {1, 0}},
                                  {{80, 60}, {}, {0.5f, 0.5f}}, {{140, 14}, {}, {1, 0}},  {{150, 110}, {}, {1, 1}},
                                  {{80, 60}, {}, {0.5f, 0.5f}}, {{150, 110}, {}, {1, 1}}, {{5, 100}, {}, {0, 1}}};
+  // Two triangles on one short edge, apart on the rows above it: a bow tie, not a quad.
+  std::vector<SDL_Vertex> bowTie = {{{70, 40}, {}, {0.4f, 0.4f}}, {{150, 10}, {}, {1, 0}},   {{90, 60}, {}, {0.6f, 0.6f}},
+                                    {{70, 40}, {}, {0.4f, 0.4f}}, {{90, 60}, {}, {0.6f, 0.6f}}, {{10, 10}, {}, {0, 0.1f}}};
   const Case cases[] = {
+      {"a bow tie", PixelFormat::RGBA32, 29, 31, bowTie, {255, 255, 255, 255}, Blend::Blend},
       {"turned a little, scaled up, opaque tint", PixelFormat::RGBA32, 19, 21, Quad(80, 60, 90, 70, 8), {255, 255, 255, 255}, Blend::Blend},
       {"turned, scaled down, translucent tint", PixelFormat::RGBA32, 97, 83, Quad(70, 55, 60, 50, -33), {200, 120, 255, 170}, Blend::Blend},
       {"mirrored and turned", PixelFormat::RGBA32, 16, 16, Quad(80, 60, 100, 80, 100, true), {255, 255, 255, 255}, Blend::Blend},

@@ -249,7 +249,7 @@ void FlatRun(std::uint32_t* line, int count, const std::uint8_t colour[4], Surfa
 // The texels under the centres of pixels `from` .. `to` of a row whose texture coordinates are
 // u = uRow + uDx * x and t = tRow + tDx * x (from the picture's top-left, 0 .. 1), nearest, as ARGB
 // (alpha 255 for a picture without one). A pixel's texel depends on its place alone, never on
-// where the run starts.
+// where the run starts. `out` has room for three texels more than the run.
 void SampleRow(const Picture& picture, float uRow, float tRow, float uDx, float tDx, long from, long to,
                std::uint32_t* out) {
   const int textureWidth = picture.Width(), textureHeight = picture.Height();
@@ -269,7 +269,6 @@ void SampleRow(const Picture& picture, float uRow, float tRow, float uDx, float 
     // Column * 1 + row * -width in each 32-bit lane, from the two as 16-bit halves.
     const __m128i weights = _mm_set1_epi32(static_cast<int>(1u | static_cast<std::uint32_t>(-textureWidth) << 16));
     const __m128i base = _mm_set1_epi32(static_cast<int>(lastRowStart));
-    alignas(16) std::int32_t index[4];
     for (; px < to; px += 4) {
       const __m128 x = _mm_add_ps(_mm_set1_ps(static_cast<float>(px)), lanes);
       // The same operations as the scalar form below, lane by lane, so the same texels; clamping
@@ -279,12 +278,14 @@ void SampleRow(const Picture& picture, float uRow, float tRow, float uDx, float 
       const __m128i column = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(u, zero), lastColumn));
       const __m128i row = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(t, zero), lastRow));
       const __m128i pairs = _mm_or_si128(column, _mm_slli_epi32(row, 16));
-      _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_add_epi32(base, _mm_madd_epi16(pairs, weights)));
-      const int lanesLeft = static_cast<int>(std::min<long>(4, to - px));
+      // Clamped, lanes past the run's end still name texels of the picture: all four are read,
+      // and written to the three spare places `out` has after the run.
+      alignas(16) std::int32_t at[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(base, _mm_madd_epi16(pairs, weights)));
       std::uint32_t* put = out + (px - from);
-      if (rgba && lanesLeft == 4) {
+      if (rgba) {
         std::uint32_t texels[4];
-        for (int i = 0; i < 4; ++i) std::memcpy(&texels[i], data + static_cast<std::size_t>(index[i]) * 4, 4);
+        for (int i = 0; i < 4; ++i) std::memcpy(&texels[i], data + static_cast<std::size_t>(at[i]) * 4, 4);
         // Bytes R, G, B, A to the pixel's B, G, R, A.
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
         const __m128i redBlue = _mm_and_si128(v, _mm_set1_epi32(0x00FF00FF));
@@ -293,9 +294,9 @@ void SampleRow(const Picture& picture, float uRow, float tRow, float uDx, float 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(put), swapped);
         continue;
       }
-      for (int i = 0; i < lanesLeft; ++i) {
-        const std::uint8_t* in = data + static_cast<std::size_t>(index[i]) * bytesPerPixel;
-        put[i] = (rgba ? std::uint32_t{in[3]} : 255u) << 24 | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+      for (int i = 0; i < 4; ++i) {
+        const std::uint8_t* in = data + static_cast<std::size_t>(at[i]) * 3;
+        put[i] = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
       }
     }
     return;
@@ -409,42 +410,45 @@ void SurfacePainter::Fill(int x0, int y0, int width, int height, const std::uint
   }
 }
 
-void SurfacePainter::DrawTriangles(const Picture* picture, const SDL_Vertex* vertices, int count,
-                                   const std::uint8_t colour[4], Blend blend, Box clip) {
-  const Box inside = Inside(clip);
-  if (inside.x1 <= inside.x0 || inside.y1 <= inside.y0) return;
-  auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
-  for (int first = 0; first + 2 < count; first += 3) {
-    const SDL_Vertex* v[3] = {&vertices[first], &vertices[first + 1], &vertices[first + 2]};
-    long x[3], y[3];
+namespace {
+
+// One triangle on whole pixels, walked a row at a time. Edge i runs from vertex i to vertex
+// i + 1; its function, doubled so that pixel centres are whole numbers, is positive inside.
+// Pixels on an edge belong to top and left edges only, so triangles sharing an edge share no pixel
+// and leave none out.
+struct TriangleRows {
+  long x[3], y[3], stepX[3], bias[3];
+  long left, right, top, bottom;  // the box inside the clip, right and bottom exclusive
+  // Texture coordinates, affine in the pixel's place: u = uOrigin + uDx * x + uDy * y.
+  float uOrigin, tOrigin, uDx, uDy, tDx, tDy;
+
+  // False when the triangle covers nothing inside `inside`.
+  bool Set(const SDL_Vertex* const corners[3], SurfacePainter::Box inside) {
+    const SDL_Vertex* v[3] = {corners[0], corners[1], corners[2]};
     for (int i = 0; i < 3; ++i) {
       x[i] = static_cast<long>(v[i]->position.x);
       y[i] = static_cast<long>(v[i]->position.y);
     }
     long area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-    if (area == 0) continue;
+    if (area == 0) return false;
     if (area < 0) {
       std::swap(v[1], v[2]);
       std::swap(x[1], x[2]);
       std::swap(y[1], y[2]);
       area = -area;
     }
-    // Edge i runs from vertex i to vertex i + 1; its function, doubled so that pixel centres are
-    // whole numbers, is positive inside. Pixels on an edge belong to top and left edges only.
-    long stepX[3], bias[3];
     for (int i = 0; i < 3; ++i) {
       const int j = (i + 1) % 3;
       stepX[i] = -(y[j] - y[i]) * 2;
       const bool topLeft = (y[j] == y[i] && x[j] < x[i]) || y[j] > y[i];
       bias[i] = topLeft ? 0 : -1;
     }
-    const long left = std::max<long>(inside.x0, std::min({x[0], x[1], x[2]}));
-    const long right = std::min<long>(inside.x1, std::max({x[0], x[1], x[2]}));
-    const long top = std::max<long>(inside.y0, std::min({y[0], y[1], y[2]}));
-    const long bottom = std::min<long>(inside.y1, std::max({y[0], y[1], y[2]}));
-    if (right <= left || bottom <= top) continue;
-    // Texture coordinates are affine in the pixel's place: u = du/dx * x + du/dy * y + u at the
-    // origin, worked out once per triangle so a pixel's texel does not depend on where a row starts.
+    left = std::max<long>(inside.x0, std::min({x[0], x[1], x[2]}));
+    right = std::min<long>(inside.x1, std::max({x[0], x[1], x[2]}));
+    top = std::max<long>(inside.y0, std::min({y[0], y[1], y[2]}));
+    bottom = std::min<long>(inside.y1, std::max({y[0], y[1], y[2]}));
+    if (right <= left || bottom <= top) return false;
+    // Worked out once per triangle, so a pixel's texel does not depend on where a row starts.
     const float inverse = 1.0f / static_cast<float>(2 * area);
     const float u0 = v[0]->tex_coord.x, du1 = v[1]->tex_coord.x - u0, du2 = v[2]->tex_coord.x - u0;
     const float t0 = v[0]->tex_coord.y, dt1 = v[1]->tex_coord.y - t0, dt2 = v[2]->tex_coord.y - t0;
@@ -460,52 +464,161 @@ void SurfacePainter::DrawTriangles(const Picture* picture, const SDL_Vertex* ver
     weightsAt(0, 0, w1o, w2o);
     weightsAt(1, 0, w1x, w2x);
     weightsAt(0, 1, w1y, w2y);
-    const float uDx = du1 * (w1x - w1o) + du2 * (w2x - w2o), uDy = du1 * (w1y - w1o) + du2 * (w2y - w2o);
-    const float tDx = dt1 * (w1x - w1o) + dt2 * (w2x - w2o), tDy = dt1 * (w1y - w1o) + dt2 * (w2y - w2o);
-    const float uOrigin = u0 + du1 * w1o + du2 * w2o, tOrigin = t0 + dt1 * w1o + dt2 * w2o;
-    for (long py = top; py < bottom; ++py) {
-      // The row's run of pixels inside all three edges, from the edge functions at its start.
-      long from = left, to = right;
-      for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
-        const long start = (x[j] - x[i]) * (2 * py + 1 - 2 * y[i]) - (y[j] - y[i]) * (2 * left + 1 - 2 * x[i]) + bias[i];
-        if (stepX[i] == 0) {
-          if (start < 0) from = to;
-        } else if (stepX[i] > 0) {
-          // start + stepX * k >= 0 from k = ceil(-start / stepX)
-          const long need = -start;
-          const long k = need <= 0 ? 0 : (need + stepX[i] - 1) / stepX[i];
-          from = std::max(from, left + k);
-        } else {
-          // start + stepX * k >= 0 up to k = floor(start / -stepX)
-          if (start < 0) {
-            from = to;
-          } else {
-            to = std::min(to, left + start / -stepX[i] + 1);
+    uDx = du1 * (w1x - w1o) + du2 * (w2x - w2o);
+    uDy = du1 * (w1y - w1o) + du2 * (w2y - w2o);
+    tDx = dt1 * (w1x - w1o) + dt2 * (w2x - w2o);
+    tDy = dt1 * (w1y - w1o) + dt2 * (w2y - w2o);
+    uOrigin = u0 + du1 * w1o + du2 * w2o;
+    tOrigin = t0 + dt1 * w1o + dt2 * w2o;
+    return true;
+  }
+
+  // Row py's run of pixels inside all three edges, from the edge functions at its start; false
+  // when there is none.
+  bool Run(long py, long& from, long& to) const {
+    if (py < top || py >= bottom) return false;
+    from = left;
+    to = right;
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      const long start = (x[j] - x[i]) * (2 * py + 1 - 2 * y[i]) - (y[j] - y[i]) * (2 * left + 1 - 2 * x[i]) + bias[i];
+      if (stepX[i] == 0) {
+        if (start < 0) return false;
+      } else if (stepX[i] > 0) {
+        // start + stepX * k >= 0 from k = ceil(-start / stepX)
+        const long need = -start;
+        const long k = need <= 0 ? 0 : (need + stepX[i] - 1) / stepX[i];
+        from = std::max(from, left + k);
+      } else {
+        // start + stepX * k >= 0 up to k = floor(start / -stepX)
+        if (start < 0) return false;
+        to = std::min(to, left + start / -stepX[i] + 1);
+      }
+    }
+    return from < to;
+  }
+
+  // The texels of pixels from .. to of row py (nearest, as ARGB).
+  void Sample(const Picture& picture, long py, long from, long to, std::uint32_t* out) const {
+    SampleRow(picture, uOrigin + uDy * static_cast<float>(py), tOrigin + tDy * static_cast<float>(py), uDx, tDx, from, to,
+              out);
+  }
+};
+
+// Whether two triangles share an edge (two corners in the same places): a quad's halves.
+bool ShareAnEdge(const SDL_Vertex* a, const SDL_Vertex* b) {
+  int shared = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (a[i].position.x == b[j].position.x && a[i].position.y == b[j].position.y) {
+        ++shared;
+        break;
+      }
+    }
+  }
+  return shared >= 2;
+}
+
+// `count` pixels from `line` under `texels` (ARGB), or under `colour` alone when there are none.
+void PaintRun(std::uint32_t* line, int count, const std::uint32_t* texels, const std::uint8_t colour[4],
+              SurfacePainter::Blend blend) {
+  using Blend = SurfacePainter::Blend;
+  if (!texels) {
+    FlatRun(line, count, colour, blend);
+    return;
+  }
+  switch (blend) {
+    case Blend::None:
+      TintedCopyRun(line, texels, count, colour);
+      return;
+    case Blend::Blend:
+      BlendRun<false>(line, line, texels, count, colour);
+      return;
+    case Blend::Add:
+      AddRun<false>(line, texels, count, colour);
+      return;
+  }
+}
+
+}  // namespace
+
+void SurfacePainter::DrawTriangles(const Picture* picture, const SDL_Vertex* vertices, int count,
+                                   const std::uint8_t colour[4], Blend blend, Box clip) {
+  const Box inside = Inside(clip);
+  if (inside.x1 <= inside.x0 || inside.y1 <= inside.y0) return;
+  auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  auto lineAt = [&](long py) { return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(py) * surface_->pitch); };
+  // Rows of a small shape are far apart in memory, each a fresh miss: while a row is drawn, the
+  // one two rows on is asked for over about the same pixels.
+  auto prefetch = [&](long py, long from, long to) {
+#if defined(__SSE2__)
+    if (py >= inside.y1) return;
+    const std::uint8_t* ahead = pixels + static_cast<std::size_t>(py) * surface_->pitch;
+    for (long byte = std::max<long>(inside.x0, from - 4) * 4; byte < std::min<long>(inside.x1, to + 4) * 4; byte += 64) {
+      _mm_prefetch(reinterpret_cast<const char*>(ahead + byte), _MM_HINT_T0);
+    }
+#else
+    (void)py, (void)from, (void)to;
+#endif
+  };
+  auto paint = [&](const TriangleRows& triangle, long py, long from, long to) {
+    const int run = static_cast<int>(to - from);
+    if (picture) {
+      row_.resize(static_cast<std::size_t>(run) + 3);
+      triangle.Sample(*picture, py, from, to, row_.data());
+    }
+    PaintRun(lineAt(py) + from, run, picture ? row_.data() : nullptr, colour, blend);
+  };
+  for (int first = 0; first + 2 < count;) {
+    const SDL_Vertex* corners[3] = {&vertices[first], &vertices[first + 1], &vertices[first + 2]};
+    TriangleRows a;
+    const bool aDrawn = a.Set(corners, inside);
+    // The two halves of a quad are drawn together, a row at a time: where their runs meet, as one.
+    if (first + 5 < count && ShareAnEdge(&vertices[first], &vertices[first + 3])) {
+      const SDL_Vertex* others[3] = {&vertices[first + 3], &vertices[first + 4], &vertices[first + 5]};
+      TriangleRows b;
+      const bool bDrawn = b.Set(others, inside);
+      first += 6;
+      if (!aDrawn && !bDrawn) continue;
+      const long top = std::min(aDrawn ? a.top : b.top, bDrawn ? b.top : a.top);
+      const long bottom = std::max(aDrawn ? a.bottom : b.bottom, bDrawn ? b.bottom : a.bottom);
+      for (long py = top; py < bottom; ++py) {
+        long aFrom = 0, aTo = 0, bFrom = 0, bTo = 0;
+        const bool inA = aDrawn && a.Run(py, aFrom, aTo), inB = bDrawn && b.Run(py, bFrom, bTo);
+        if (inA && inB && (aTo == bFrom || bTo == aFrom)) {
+          const long from = std::min(aFrom, bFrom), to = std::max(aTo, bTo);
+          prefetch(py + 2, from, to);
+          const int run = static_cast<int>(to - from);
+          if (picture) {
+            row_.resize(static_cast<std::size_t>(run) + 3);
+            // Left half first: what the left one writes past its end the right one overwrites.
+            const bool aLeft = aFrom < bFrom;
+            const TriangleRows& leftHalf = aLeft ? a : b;
+            const TriangleRows& rightHalf = aLeft ? b : a;
+            leftHalf.Sample(*picture, py, from, aLeft ? aTo : bTo, row_.data());
+            rightHalf.Sample(*picture, py, aLeft ? bFrom : aFrom, to, row_.data() + ((aLeft ? bFrom : aFrom) - from));
           }
+          PaintRun(lineAt(py) + from, run, picture ? row_.data() : nullptr, colour, blend);
+          continue;
+        }
+        if (inA) {
+          prefetch(py + 2, aFrom, aTo);
+          paint(a, py, aFrom, aTo);
+        }
+        if (inB) {
+          prefetch(py + 2, bFrom, bTo);
+          paint(b, py, bFrom, bTo);
         }
       }
-      if (from >= to) continue;
-      auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(py) * surface_->pitch) + from;
-      const int run = static_cast<int>(to - from);
-      if (!picture) {
-        FlatRun(line, run, colour, blend);
-        continue;
-      }
-      row_.resize(static_cast<std::size_t>(run));
-      SampleRow(*picture, uOrigin + uDy * static_cast<float>(py), tOrigin + tDy * static_cast<float>(py), uDx, tDx, from,
-                to, row_.data());
-      switch (blend) {
-        case Blend::None:
-          TintedCopyRun(line, row_.data(), run, colour);
-          break;
-        case Blend::Blend:
-          BlendRun<false>(line, line, row_.data(), run, colour);
-          break;
-        case Blend::Add:
-          AddRun<false>(line, row_.data(), run, colour);
-          break;
-      }
+      continue;
+    }
+    first += 3;
+    if (!aDrawn) continue;
+    for (long py = a.top; py < a.bottom; ++py) {
+      long from = 0, to = 0;
+      if (!a.Run(py, from, to)) continue;
+      prefetch(py + 2, from, to);
+      paint(a, py, from, to);
     }
   }
 }
