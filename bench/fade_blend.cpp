@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/graphics/picture.h"
 #include "platform/sdl/renderer_surface_painter.h"
 
 namespace glimmer {
@@ -55,6 +56,28 @@ void BM_FadeFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FadeFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same before the copy is ready: the picture (480 x 1039, opaque) scaled up as it is drawn,
+// over the kept picture.
+void BM_FadeFrameScaledAsDrawn(benchmark::State& state) {
+  FadeFixture fixture;
+  SurfacePainter painter(fixture.surface);
+  Picture picture(480, 1039, PixelFormat::RGB24);
+  std::uint8_t* data = picture.MutableData();
+  for (std::size_t i = 0; i < static_cast<std::size_t>(480) * 1039 * 3; ++i) data[i] = static_cast<std::uint8_t>(i * 7 + i / 1440);
+  picture.Apply();
+  const int region[4] = {0, 0, 480, 1039};
+  std::uint8_t alpha = 1;
+  for (auto _ : state) {
+    alpha = static_cast<std::uint8_t>(alpha % 253 + 1);
+    const std::uint8_t colour[4] = {255, 255, 255, alpha};
+    painter.DrawScaled(picture, region, 0, 0, kWidth, kHeight, colour, SurfacePainter::Blend::Blend,
+                       {0, 0, kWidth, kHeight}, fixture.under.data(), kWidth);
+    benchmark::DoNotOptimize(fixture.surface->pixels);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FadeFrameScaledAsDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glimmer

@@ -352,5 +352,37 @@ TEST_F(PartialRedrawTest, ALayerGoingUnderAKeptPictureKeepsWhatLiesOverTheNextOn
   EXPECT_TRUE(BothWaysAlike());
 }
 
+// A picture kept of the first layers (a large panel changing over them) gives way to the picture of
+// everything under a full-screen layer that comes over them: while that layer fades, nothing under
+// it is drawn again, the panel included.
+TEST_F(PartialRedrawTest, AFullScreenLayerOverAKeptPrefixKeepsAllThatLiesUnderIt) {
+  std::mt19937 random(11);
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const Vector2 size = screen * (1 / canvas.GetComponent<Canvas>()->ScaleFactor());
+  Image& back = AddImage(canvas, "back", {0, 0}, size, ToColor(kWhite));
+  back.sprite = Sprite::FromPicture(Noise(90, 160, PixelFormat::RGB24, random));
+  AddImage(canvas, "a", {-100, 300}, {80, 60}, ToColor(kRed));
+  Image& d = AddImage(canvas, "d", {0, -200}, {90, 70}, ToColor(kBlue));
+  Image& panel = AddImage(canvas, "panel", {0, 0}, size * 0.95f, Color{1, 1, 0.6f, 0.4f});
+  Image& mask = AddImage(canvas, "mask", {0, 0}, size, Color{1, 1, 1, 0});
+  mask.sprite = Sprite::FromPicture(Noise(60, 110, PixelFormat::RGB24, random));
+  for (int frame = 0; frame < 4; ++frame) ASSERT_TRUE(BothWaysAlike());
+  // The panel changes as the last small layer moves: the two layers that stood still are kept.
+  d.Object().Transform().localPosition = {-40, -260, 0};
+  panel.color.a = 0.5f;
+  ASSERT_TRUE(BothWaysAlike());
+  panel.color.a = 0.6f;
+  ASSERT_TRUE(BothWaysAlike());
+  EXPECT_EQ(runtime_->renderer().LastFrameStats().underlaySteps, 2);
+  // The full-screen picture fades in over all of it.
+  for (float alpha : {0.2f, 0.3f, 0.45f, 0.6f}) {
+    SCOPED_TRACE(::testing::Message() << "mask at " << alpha);
+    mask.color.a = alpha;
+    ASSERT_TRUE(BothWaysAlike());
+  }
+  EXPECT_EQ(runtime_->renderer().LastFrameStats().underlaySteps, 4);
+}
+
 }  // namespace
 }  // namespace glimmer

@@ -308,8 +308,12 @@ void Renderer::PlanUnderlay() {
   while (underTop > 0 && !(steps_[first + underTop - 1].bounds == screen)) --underTop;
   underTop = underTop > 0 ? underTop - 1 : visible + 1;
   const std::size_t length = underlayUnderCover_ ? underTop : underlayLength_;
+  const bool whole = damage_.size() == 1 && damage_.front() == PixelBox{0, 0, width_, height_};
+  // A layer over the whole screen changing over more steps than a kept prefix holds (the loading
+  // mask coming over a screen with a still part kept): the picture under that layer serves better.
+  const bool deeperCover = whole && !underlayUnderCover_ && underTop <= visible && underTop > underlayLength_;
   if (underlayKept_ && current && haveFrame_ && underlaySize_[0] == width_ && underlaySize_[1] == height_ &&
-      clearColor_ == drawnClearColor_ && length <= visible && underlayLength_ <= drawnSteps_.size()) {
+      clearColor_ == drawnClearColor_ && length <= visible && underlayLength_ <= drawnSteps_.size() && !deeperCover) {
     if (UnderDamage(underlayLength_, length, underDamage_) * 2 <= screenPixels) {
       AddUnderDamageToDamage();
       fromUnderlay_ = length;
@@ -321,7 +325,6 @@ void Renderer::PlanUnderlay() {
     }
     underDamage_.clear();
   }
-  const bool whole = damage_.size() == 1 && damage_.front() == PixelBox{0, 0, width_, height_};
   // A layer over the whole screen appeared or changed over what the target holds already, which is
   // the picture of the last frame's steps: that picture is taken as the one under the layer.
   if (whole && haveFrame_ && clearColor_ == drawnClearColor_ && underTop > 0 && underTop <= visible) {
