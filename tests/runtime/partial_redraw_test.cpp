@@ -113,6 +113,29 @@ class PartialRedrawTest : public testing::RuntimeFixture {
     return ::testing::AssertionFailure() << "frames differ";
   }
 
+  // A screen canvas with a picture of noise over all of it; `size` gets the canvas's size.
+  SceneObject& CanvasWithBackdrop(std::mt19937& random, Vector2& size) {
+    SceneObject& canvas = AddScreenCanvas("Canvas");
+    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    size = screen * (1 / canvas.GetComponent<Canvas>()->ScaleFactor());
+    Image& back = AddImage(canvas, "back", {0, 0}, size, ToColor(kWhite));
+    back.sprite = Sprite::FromPicture(Noise(90, 160, PixelFormat::RGB24, random));
+    return canvas;
+  }
+
+  // Draws until the scaled copies are made, then changes the panel twice as `moving` moves under
+  // it once: the layers under it that stood still are kept as one picture.
+  ::testing::AssertionResult KeepTheStillLayersUnder(Image& panel, Image& moving) {
+    for (int frame = 0; frame < 4; ++frame) {
+      if (auto alike = BothWaysAlike(); !alike) return alike;
+    }
+    moving.Object().Transform().localPosition = {-40, -260, 0};
+    panel.color.a = 0.5f;
+    if (auto alike = BothWaysAlike(); !alike) return alike;
+    panel.color.a = 0.6f;
+    return BothWaysAlike();
+  }
+
   std::unique_ptr<Renderer> reference_;
 };
 
@@ -248,14 +271,10 @@ TEST_F(PartialRedrawTest, RandomChangesUnderAndOverFadingLayersMatchAWholeRedraw
   for (int seed = 1; seed <= seeds; ++seed) {
     scene_ = std::make_unique<Scene>();
     std::mt19937 random(static_cast<unsigned>(seed));
-    SceneObject& canvas = AddScreenCanvas("Canvas");
-    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    const Vector2 size = screen * (1 / canvas.GetComponent<Canvas>()->ScaleFactor());
+    Vector2 size;
+    SceneObject& canvas = CanvasWithBackdrop(random, size);
     std::uniform_real_distribution<float> unit(0, 1);
     auto anywhere = [&] { return Vector2{(unit(random) - 0.5f) * size.x, (unit(random) - 0.5f) * size.y}; };
-
-    Image& back = AddImage(canvas, "back", {0, 0}, size, ToColor(kWhite));
-    back.sprite = Sprite::FromPicture(Noise(90, 160, PixelFormat::RGB24, random));
     std::vector<Image*> images;
     for (int i = 0; i < 6; ++i) {
       Image& image = AddImage(canvas, "image" + std::to_string(i), anywhere(),
@@ -328,25 +347,15 @@ TEST_F(PartialRedrawTest, RandomChangesUnderAndOverFadingLayersMatchAWholeRedraw
 // into their count, but it did not change, and what lies over it must still be drawn there.
 TEST_F(PartialRedrawTest, ALayerGoingUnderAKeptPictureKeepsWhatLiesOverTheNextOne) {
   std::mt19937 random(7);
-  SceneObject& canvas = AddScreenCanvas("Canvas");
-  const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  const Vector2 size = screen * (1 / canvas.GetComponent<Canvas>()->ScaleFactor());
-  Image& back = AddImage(canvas, "back", {0, 0}, size, ToColor(kWhite));
-  back.sprite = Sprite::FromPicture(Noise(90, 160, PixelFormat::RGB24, random));
+  Vector2 size;
+  SceneObject& canvas = CanvasWithBackdrop(random, size);
   Image& a = AddImage(canvas, "a", {-100, 300}, {80, 60}, ToColor(kRed));
   AddImage(canvas, "b", {100, 300}, {80, 60}, ToColor(kGreen));
   Image& d = AddImage(canvas, "d", {0, -200}, {90, 70}, ToColor(kBlue));
   // Not the whole screen, but most of it: a change of it draws the frame whole.
   Image& panel = AddImage(canvas, "panel", {0, 0}, size * 0.95f, Color{1, 1, 0.6f, 0.4f});
 
-  // The backdrop's scaled copy is asked for, made and drawn.
-  for (int frame = 0; frame < 4; ++frame) ASSERT_TRUE(BothWaysAlike());
-  // The panel changes as the last small layer under it moves: the first three are kept.
-  d.Object().Transform().localPosition = {-40, -260, 0};
-  panel.color.a = 0.5f;
-  ASSERT_TRUE(BothWaysAlike());
-  panel.color.a = 0.6f;
-  ASSERT_TRUE(BothWaysAlike());
+  ASSERT_TRUE(KeepTheStillLayersUnder(panel, d));
   // A kept layer goes; the panel stays.
   a.Object().SetActive(false);
   EXPECT_TRUE(BothWaysAlike());
@@ -357,23 +366,15 @@ TEST_F(PartialRedrawTest, ALayerGoingUnderAKeptPictureKeepsWhatLiesOverTheNextOn
 // it is drawn again, the panel included.
 TEST_F(PartialRedrawTest, AFullScreenLayerOverAKeptPrefixKeepsAllThatLiesUnderIt) {
   std::mt19937 random(11);
-  SceneObject& canvas = AddScreenCanvas("Canvas");
-  const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  const Vector2 size = screen * (1 / canvas.GetComponent<Canvas>()->ScaleFactor());
-  Image& back = AddImage(canvas, "back", {0, 0}, size, ToColor(kWhite));
-  back.sprite = Sprite::FromPicture(Noise(90, 160, PixelFormat::RGB24, random));
+  Vector2 size;
+  SceneObject& canvas = CanvasWithBackdrop(random, size);
   AddImage(canvas, "a", {-100, 300}, {80, 60}, ToColor(kRed));
   Image& d = AddImage(canvas, "d", {0, -200}, {90, 70}, ToColor(kBlue));
   Image& panel = AddImage(canvas, "panel", {0, 0}, size * 0.95f, Color{1, 1, 0.6f, 0.4f});
   Image& mask = AddImage(canvas, "mask", {0, 0}, size, Color{1, 1, 1, 0});
   mask.sprite = Sprite::FromPicture(Noise(60, 110, PixelFormat::RGB24, random));
-  for (int frame = 0; frame < 4; ++frame) ASSERT_TRUE(BothWaysAlike());
-  // The panel changes as the last small layer moves: the two layers that stood still are kept.
-  d.Object().Transform().localPosition = {-40, -260, 0};
-  panel.color.a = 0.5f;
-  ASSERT_TRUE(BothWaysAlike());
-  panel.color.a = 0.6f;
-  ASSERT_TRUE(BothWaysAlike());
+  ASSERT_TRUE(KeepTheStillLayersUnder(panel, d));
+  // The two layers that stood still are kept.
   EXPECT_EQ(runtime_->renderer().LastFrameStats().underlaySteps, 2);
   // The full-screen picture fades in over all of it.
   for (float alpha : {0.2f, 0.3f, 0.45f, 0.6f}) {
