@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace glimmer {
+
+int WorkerPool::CoresBesideMainThread() {
+  int cores = 0;
+#if defined(__linux__)
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+  if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::max(1, cores - 1);
+}
 
 WorkerPool& WorkerPool::Shared() {
   // Never destroyed: a job may still be running while statics are torn down at exit.
@@ -10,8 +24,16 @@ WorkerPool& WorkerPool::Shared() {
   return *pool;
 }
 
-WorkerPool::WorkerPool(int threads) {
+WorkerPool::WorkerPool(int threads) : parallel_(std::max(1, threads)) {
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Work(); });
+}
+
+void WorkerPool::LimitParallelJobs(int jobs) {
+  {
+    std::lock_guard lock(mutex_);
+    parallel_ = std::max(1, jobs);
+  }
+  wake_.notify_all();
 }
 
 WorkerPool::~WorkerPool() {
@@ -46,7 +68,7 @@ void WorkerPool::Work() {
     std::function<void()> job;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || (!jobs_.empty() && running_ < parallel_); });
       if (jobs_.empty()) return;  // stopping, and nothing left to run
       job = std::move(jobs_.front());
       jobs_.pop_front();
@@ -58,6 +80,7 @@ void WorkerPool::Work() {
       std::lock_guard lock(mutex_);
       --running_;
     }
+    wake_.notify_one();  // a thread held back by the limit may take the next job
     idle_.notify_all();
   }
 }

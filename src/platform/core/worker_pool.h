@@ -25,6 +25,10 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void Submit(std::function<void()> job);
+  // At most `jobs` (at least one) run at once from now on; the others wait their turn in order.
+  void LimitParallelJobs(int jobs);
+  // The cores this program may run on, less the main thread's (at least one).
+  static int CoresBesideMainThread();
   // Jobs handed over and not yet started.
   std::size_t Pending() const;
   // Blocks until every job handed over so far has run (for tests and measurements: the game
@@ -38,6 +42,7 @@ class WorkerPool {
   std::condition_variable wake_;
   std::condition_variable idle_;
   int running_ = 0;
+  int parallel_;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/worker_pool.h"
 #include "platform/device/input.h"
 #include "platform/device/screen_capture.h"
 #include "platform/device/screen.h"
@@ -96,6 +97,12 @@ void SdlRuntime::RunFrame(Scene& scene, double deltaSeconds) {
   renderer().Render(scene);
   scene.EndFrame();
   renderer().Present();
+  if (!framePresented_) {
+    framePresented_ = true;
+    // The start's decoding ahead had every worker; from the first frame on, a worker beyond the
+    // cores beside the main thread would take turns on its core, milliseconds out of a frame.
+    WorkerPool::Shared().LimitParallelJobs(WorkerPool::CoresBesideMainThread());
+  }
   if (input_->TakeScreenshotRequest()) SaveTimestampedScreenshot();
   while (const auto capture = ScreenCapture::Take()) SaveScaledScreenshot(scene, capture->file, capture->scale);
   heapRelease_.EndFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());

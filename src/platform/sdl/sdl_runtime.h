@@ -86,6 +86,7 @@ class SdlRuntime {
   std::unique_ptr<EventSystem> events_;
   Scene* eventsScene_ = nullptr;
   bool quitRequested_ = false;
+  bool framePresented_ = false;
   HeapRelease heapRelease_;
   DeviceProfile device_;
   std::optional<std::pair<int, int>> pendingWindowSize_;
