@@ -90,10 +90,12 @@ bool GameManager::LoadDoublePicture(int level, Picture& target) {
   const std::string name = PackageNames::LevelPictureName(level);
   // A picture decoded ahead only needs its block copied.
   if (levelPictures_) {
-    const std::shared_ptr<Picture> ready = levelPictures_->Take(PrefetchKey(PackageManager::ACTIVE_PACKAGE, level));
+    std::shared_ptr<Picture> ready = levelPictures_->Take(PrefetchKey(PackageManager::ACTIVE_PACKAGE, level));
     if (ready && ready->Width() >= kLevelPictureWidth && ready->Height() >= kLevelPictureHeight) {
       target.CopyBlockFrom(*ready, 16, 112, 480, 800, 0, 0);
       target.Apply();
+      // Giving its pages back to the system can take the better part of a millisecond: a worker does it.
+      WorkerPool::Shared().Submit([picture = std::move(ready)]() mutable { picture.reset(); });
       return true;
     }
   }
