@@ -23,6 +23,9 @@ struct DecodedAhead {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<Picture>, std::less<>> pictures;
   std::set<std::string, std::less<>> asked;
+  // Asked for, and no waiting panel wants them any more (shown meanwhile, or gone): a job that
+  // finishes one of these lets its picture go instead of keeping it for the run.
+  std::set<std::string, std::less<>> unwanted;
 };
 
 std::shared_ptr<DecodedAhead>& Ahead() {
@@ -36,13 +39,25 @@ std::vector<PicturesOnFirstShow*>& Waiting() {
   return waiting;
 }
 
+bool StillWaitedFor(const std::string& path) {
+  return std::any_of(Waiting().begin(), Waiting().end(), [&path](const PicturesOnFirstShow* loader) {
+    return loader->Waits(path);
+  });
+}
+
+// The picture decoded ahead for `path`, if any; either way, unless another panel still waits for
+// it, nothing more is kept for it (main thread).
 std::shared_ptr<Picture> TakeDecodedAhead(const std::string& path) {
+  const bool wanted = StillWaitedFor(path);
   DecodedAhead& ahead = *Ahead();
   std::lock_guard lock(ahead.mutex);
-  const auto found = ahead.pictures.find(path);
-  if (found == ahead.pictures.end()) return nullptr;
-  std::shared_ptr<Picture> picture = std::move(found->second);
-  ahead.pictures.erase(found);
+  std::shared_ptr<Picture> picture;
+  if (const auto found = ahead.pictures.find(path); found != ahead.pictures.end()) {
+    picture = std::move(found->second);
+    ahead.pictures.erase(found);
+  }
+  // Still to come from a worker, for nobody.
+  if (!picture && !wanted && ahead.asked.contains(path)) ahead.unwanted.insert(path);
   return picture;
 }
 
@@ -50,7 +65,15 @@ std::shared_ptr<Picture> TakeDecodedAhead(const std::string& path) {
 
 PicturesOnFirstShow::PicturesOnFirstShow() { Waiting().push_back(this); }
 
-PicturesOnFirstShow::~PicturesOnFirstShow() { std::erase(Waiting(), this); }
+PicturesOnFirstShow::~PicturesOnFirstShow() {
+  std::erase(Waiting(), this);
+  // Never shown: what was decoded ahead for it alone goes with it.
+  for (const Entry& entry : entries_) TakeDecodedAhead(entry.path);
+}
+
+bool PicturesOnFirstShow::Waits(std::string_view path) const {
+  return !shown_ && std::any_of(entries_.begin(), entries_.end(), [path](const Entry& entry) { return entry.path == path; });
+}
 
 PicturesOnFirstShow* PicturesOnFirstShow::Of(SceneObject& object) {
   for (SceneObject* at = &object; at; at = at->Parent()) {
@@ -75,11 +98,16 @@ void PicturesOnFirstShow::DecodeAhead() {
       const std::filesystem::path file = resources.PictureFile(entry.path);
       if (file.empty()) continue;
       WorkerPool::Shared().Submit([ahead, file, path = entry.path] {
+        {
+          std::lock_guard lock(ahead->mutex);
+          if (ahead->unwanted.erase(path) > 0) return;  // shown or gone before its turn came
+        }
         std::optional<Picture> decoded = Picture::LoadPngFile(file);
         if (!decoded) return;  // the panel's own load says what is wrong
         auto picture = std::make_shared<Picture>(std::move(*decoded));
         std::lock_guard lock(ahead->mutex);
-        ahead->pictures.emplace(path, std::move(picture));
+        // Its panel was shown (and loaded the picture itself) or is gone: not kept.
+        if (ahead->unwanted.erase(path) == 0) ahead->pictures.emplace(path, std::move(picture));
       });
     }
   }
@@ -88,6 +116,7 @@ void PicturesOnFirstShow::DecodeAhead() {
 void PicturesOnFirstShow::OnCreate() {
   shown_ = true;
   std::erase(Waiting(), this);
+  // Taken off the waiting list first, so that what this panel alone waited for is not kept.
   PackagedResources& resources = PackagedResources::Instance();
   for (const Entry& entry : entries_) {
     Image& image = *entry.image;

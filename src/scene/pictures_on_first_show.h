@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -28,6 +29,8 @@ class PicturesOnFirstShow : public Component {
   void Add(Image& image, std::string path);
   // Starts decoding every waiting panel's pictures on the worker pool.
   static void DecodeAhead();
+  // Not shown yet, and one of its images waits for the picture at `path`.
+  bool Waits(std::string_view path) const;
 
  protected:
   void OnCreate() override;

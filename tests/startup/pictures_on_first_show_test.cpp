@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <random>
+#include <atomic>
+#include <thread>
 
 #include "platform/assets/packaged_resources.h"
 #include "platform/core/scene.h"
@@ -98,6 +100,49 @@ TEST(PicturesOnFirstShowTest, PicturesDecodedAheadAreSharedAndNeedNoFileWhenShow
   }
   resources.SetRoot(original);
   fs::remove_all(root);
+}
+
+// What a worker decodes ahead is kept only for a panel still waiting for it: not for one shown
+// before the worker came to it (it loaded the picture itself), nor for one gone unshown.
+TEST(PicturesOnFirstShowTest, PicturesDecodedAheadForNoWaitingPanelAreNotKept) {
+  PackagedResources& resources = PackagedResources::Instance();
+  struct Case {
+    const char* what;
+    const char* path;
+    bool workersLate;  // both workers busy until the panel has been shown (or is gone)
+    bool shown;
+  } const cases[] = {
+      {"shown before its pictures were decoded ahead", "Sprites/UI/speechBubble", true, true},
+      {"shown once they were decoded ahead", "Sprites/UI/notificationPanel", false, true},
+      {"gone unshown, decoded ahead already", "Sprites/UI/thumbHighlight", false, false},
+      {"gone unshown before they were decoded ahead", "Sprites/UI/progressFrame", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkerPool::Shared().WaitIdle();
+    resources.UnloadUnusedAssets();
+    const long before = Picture::LiveCount();
+    {
+      Scene scene;
+      SceneObject& canvas = MakeCanvas(scene);
+      SceneObject& panel = kit::Panel(canvas, "panel", false);
+      Image& image = kit::MakeImage(panel, "image", c.path, {0, 0}, {10, 10});
+      scene.Start();
+      std::atomic<bool> go{!c.workersLate};
+      for (int i = 0; i < 2; ++i) WorkerPool::Shared().Submit([&go] { while (!go) std::this_thread::yield(); });
+      PicturesOnFirstShow::DecodeAhead();
+      if (!c.workersLate) WorkerPool::Shared().WaitIdle();
+      if (c.shown) {
+        panel.SetActive(true);
+        ASSERT_TRUE(image.sprite);
+      }
+      go = true;
+      WorkerPool::Shared().WaitIdle();
+    }
+    WorkerPool::Shared().WaitIdle();
+    resources.UnloadUnusedAssets();
+    EXPECT_EQ(Picture::LiveCount(), before) << "a picture decoded ahead stays for the rest of the run";
+  }
 }
 
 }  // namespace
