@@ -151,6 +151,27 @@ void BM_AddedSparks(benchmark::State& state) {
 }
 BENCHMARK(BM_AddedSparks)->Args({200, 12})->Args({60, 40})->Unit(benchmark::kMicrosecond);
 
+// A full-screen picture scaled as it is drawn (before its scaled copy is ready). Args: picture
+// width, height, 4 for a picture with alpha (drawn blended) or 3 for one without (drawn opaque).
+void BM_ScaledFullScreen(benchmark::State& state) {
+  Screen screen;
+  SurfacePainter painter(screen.surface);
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const bool alpha = state.range(2) == 4;
+  Picture picture = CharacterPicture(width, height);
+  if (!alpha) picture = Picture(width, height, PixelFormat::RGB24);
+  const int region[4] = {0, 0, width, height};
+  const std::uint8_t colour[4] = {255, 255, 255, 255};
+  const SurfacePainter::Box clip{0, 0, kScreenWidth, kScreenHeight};
+  for (auto _ : state) {
+    painter.DrawScaled(picture, region, 0, 0, kScreenWidth, kScreenHeight, colour,
+                       alpha ? SurfacePainter::Blend::Blend : SurfacePainter::Blend::None, clip);
+    benchmark::ClobberMemory();
+  }
+  PerPixel(state, kScreenWidth * kScreenHeight);
+}
+BENCHMARK(BM_ScaledFullScreen)->Args({720, 1560, 3})->Args({720, 1560, 4})->Unit(benchmark::kMillisecond);
+
 // The completion panel's shade: the whole screen under a translucent colour.
 void BM_FullScreenShade(benchmark::State& state) {
   Screen screen;

@@ -290,6 +290,46 @@ TEST(SurfacePainterTest, DrawingInClippedPartsGivesTheWholeDrawing) {
   }
 }
 
+// Pictures scaled upright as they are drawn: each pixel shows the texel under its centre (the
+// region's rows counted from its lower-left), blended as the plain rules say.
+TEST(SurfacePainterTest, ScaledPicturesGiveThePixelsOfThePlainRules) {
+  struct ScaledCase {
+    const char* what;
+    PixelFormat format;
+    int pictureWidth, pictureHeight;
+    int region[4];  // x, y from the lower-left, width, height
+    int x0, y0, width, height;
+    std::uint8_t tint[4];
+    Blend blend;
+  };
+  const ScaledCase cases[] = {
+      {"no alpha, scaled up, its top row and last column too", PixelFormat::RGB24, 17, 13, {0, 0, 17, 13}, 7, 9, 61, 47, {255, 255, 255, 255}, Blend::None},
+      {"no alpha, a region scaled down, tinted", PixelFormat::RGB24, 41, 37, {5, 3, 30, 29}, 3, 2, 23, 19, {200, 90, 255, 255}, Blend::None},
+      {"alpha, scaled up, translucent", PixelFormat::RGBA32, 19, 23, {0, 0, 19, 23}, 11, 5, 97, 83, {255, 255, 255, 200}, Blend::Blend},
+      {"alpha drawn without blending", PixelFormat::RGBA32, 19, 23, {2, 4, 15, 17}, 20, 30, 45, 51, {255, 255, 255, 255}, Blend::None},
+      {"partly off the target", PixelFormat::RGBA32, 13, 11, {0, 0, 13, 11}, 120, 90, 70, 60, {255, 255, 255, 255}, Blend::Blend},
+  };
+  for (const ScaledCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Picture picture = Pattern(c.pictureWidth, c.pictureHeight, c.format);
+    Target target;
+    std::vector<std::uint32_t> expected = target.Pixels();
+    for (int y = std::max(c.y0, 0); y < std::min(c.y0 + c.height, kHeight); ++y) {
+      for (int x = std::max(c.x0, 0); x < std::min(c.x0 + c.width, kWidth); ++x) {
+        const int column = c.region[0] + (2 * (x - c.x0) + 1) * c.region[2] / (2 * c.width);
+        const int row = c.region[1] + c.region[3] - 1 - (2 * (y - c.y0) + 1) * c.region[3] / (2 * c.height);
+        const Color32 texel = picture.GetPixel(column, row);
+        const bool alpha = c.format == PixelFormat::RGBA32 && c.blend != Blend::None;
+        std::uint32_t& pixel = expected[static_cast<std::size_t>(y * kWidth + x)];
+        pixel = Expected(pixel, {alpha ? texel.a : 255u, texel.r, texel.g, texel.b}, c.tint, c.blend);
+      }
+    }
+    SurfacePainter(target.surface())
+        .DrawScaled(picture, c.region, c.x0, c.y0, c.width, c.height, c.tint, c.blend, {0, 0, kWidth, kHeight});
+    EXPECT_EQ(target.Pixels(), expected);
+  }
+}
+
 // Rectangles of one colour, of every width a run of pixels ends on, in each blend.
 TEST(SurfacePainterTest, FillsGiveThePixelsOfThePlainRules) {
   struct FillCase {

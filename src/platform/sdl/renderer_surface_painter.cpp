@@ -246,6 +246,18 @@ void FlatRun(std::uint32_t* line, int count, const std::uint8_t colour[4], Surfa
   }
 }
 
+#if defined(__SSE2__)
+// Four texels as their bytes lie in a picture (R, G, B, then A or the next texel's first byte), as
+// ARGB pixels, with `alphaBits` set (0xFF000000 in each lane for a texel without alpha).
+[[gnu::always_inline]] inline __m128i ArgbOfTexels(const std::uint32_t texels[4], __m128i alphaBits) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+  const __m128i redBlue = _mm_and_si128(v, _mm_set1_epi32(0x00FF00FF));
+  const __m128i swapped = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(0xFF00FF00u))),
+                                       _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16)));
+  return _mm_or_si128(swapped, alphaBits);
+}
+#endif
+
 // The texels under the centres of pixels `from` .. `to` of a row whose texture coordinates are
 // u = uRow + uDx * x and t = tRow + tDx * x (from the picture's top-left, 0 .. 1), nearest, as ARGB
 // (alpha 255 for a picture without one). A pixel's texel depends on its place alone, never on
@@ -286,12 +298,7 @@ void SampleRow(const Picture& picture, float uRow, float tRow, float uDx, float 
       if (rgba) {
         std::uint32_t texels[4];
         for (int i = 0; i < 4; ++i) std::memcpy(&texels[i], data + static_cast<std::size_t>(at[i]) * 4, 4);
-        // Bytes R, G, B, A to the pixel's B, G, R, A.
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
-        const __m128i redBlue = _mm_and_si128(v, _mm_set1_epi32(0x00FF00FF));
-        const __m128i swapped = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(0xFF00FF00u))),
-                                             _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(put), swapped);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(put), ArgbOfTexels(texels, _mm_setzero_si128()));
         continue;
       }
       for (int i = 0; i < 4; ++i) {
@@ -344,6 +351,7 @@ void SurfacePainter::DrawScaled(const Picture& picture, const int region[4], int
   const bool fade = White(tint) && !hasAlpha && tint[3] > 0;
   row_.resize(static_cast<std::size_t>(count));
   auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  const std::size_t pictureBytes = stride * static_cast<std::size_t>(picture.Height());
   int lastRow = -1;
   for (int y = drawn.y0; y < drawn.y1; ++y) {
     const long fromTop = (2L * (y - y0) + 1) * region[3] / (2L * height);
@@ -352,7 +360,19 @@ void SurfacePainter::DrawScaled(const Picture& picture, const int region[4], int
     if (row != lastRow) {
       const std::uint8_t* source = picture.Data() + static_cast<std::size_t>(row) * stride;
       std::uint32_t* out = row_.data();
-      for (int i = 0; i < count; ++i) {
+      int i = 0;
+#if defined(__SSE2__)
+      // Four bytes read at each texel: whole texels of a picture with alpha, for one without the
+      // next texel's first byte too (its alpha set after), as long as that byte is in the picture.
+      const std::size_t left = pictureBytes - static_cast<std::size_t>(source - picture.Data());
+      const __m128i alphaBits = _mm_set1_epi32(hasAlpha ? 0 : static_cast<int>(0xFF000000u));
+      for (; i + 4 <= count && static_cast<std::size_t>(columns_[static_cast<std::size_t>(i) + 3]) + 4 <= left; i += 4) {
+        std::uint32_t texels[4];
+        for (int k = 0; k < 4; ++k) std::memcpy(&texels[k], source + columns_[static_cast<std::size_t>(i + k)], 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), ArgbOfTexels(texels, alphaBits));
+      }
+#endif
+      for (; i < count; ++i) {
         const std::uint8_t* in = source + columns_[static_cast<std::size_t>(i)];
         out[i] = (hasAlpha ? std::uint32_t{in[3]} : 255u) << 24 | std::uint32_t{in[0]} << 16 |
                  std::uint32_t{in[1]} << 8 | in[2];
