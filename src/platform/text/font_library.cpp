@@ -6,7 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <climits>
+
 #include "platform/core/log.h"
+#include "platform/core/mapped_file.h"
 
 namespace glimmer {
 
@@ -169,8 +172,20 @@ std::shared_ptr<TTF_Font> FontLibrary::OpenUncached(const FontFace& face, int pi
     }
     ttfInitialized_ = true;
   }
+  FaceState& state = StateOf(face);
+  if (!state.file && !state.fileMapFailed) {
+    state.file = MappedFile::Open(face.path);
+    state.fileMapFailed = !state.file || state.file->Size() > static_cast<std::size_t>(INT_MAX);
+    if (state.fileMapFailed) state.file.reset();
+  }
   // SDL_ttf sizes are points at 72 dpi, which makes them pixels per em.
-  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+  TTF_Font* font = nullptr;
+  if (state.file) {
+    SDL_RWops* bytes = SDL_RWFromConstMem(state.file->Data(), static_cast<int>(state.file->Size()));
+    if (bytes) font = TTF_OpenFontIndexRW(bytes, 1, pixelSize, face.index);
+  } else {
+    font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+  }
   if (font == nullptr) {
     if (reportedFaces_.insert(face.id).second) {
       Log::Error("FontLibrary: cannot open face \"", face.id, "\" (", face.path.string(),
@@ -178,7 +193,8 @@ std::shared_ptr<TTF_Font> FontLibrary::OpenUncached(const FontFace& face, int pi
     }
     return nullptr;
   }
-  return std::shared_ptr<TTF_Font>(font, TTF_CloseFont);
+  // The font reads from the mapping for as long as it lives, wherever it is held.
+  return std::shared_ptr<TTF_Font>(font, [file = state.file](TTF_Font* open) { TTF_CloseFont(open); });
 }
 
 std::shared_ptr<TTF_Font> FontLibrary::Open(const FontFace& face, int pixelSize) {

@@ -17,6 +17,8 @@ struct hb_font_t;
 
 namespace glimmer {
 
+class MappedFile;
+
 // One font face of "Fonts/fonts.json": a file (a face index inside collections) and, optionally,
 // the OpenType script tag its text is shaped with when the text itself has no script of its
 // own (digits, punctuation).
@@ -89,6 +91,10 @@ class FontLibrary {
     std::unordered_map<char32_t, bool> coverage;
     hb_font_t* harfBuzzFont = nullptr;
     bool harfBuzzFailed = false;
+    // The face's file, mapped once and shared by every size opened: a label fitted to its box
+    // opens the face at several sizes, and reading the file through for each cost milliseconds.
+    std::shared_ptr<const MappedFile> file;
+    bool fileMapFailed = false;
   };
   struct OpenFont {
     std::string key;
