@@ -322,6 +322,11 @@ class GameManager : public Component {
   // Navigation entry for received deep links.
   void OnDynamicLink(const std::string& url);
 
+  // The first frame cuts the start picture from the current level's picture: asked for as the
+  // scene is built, it is decoded on a worker meanwhile (the first package only; a downloaded
+  // package's bundle is opened in that frame).
+  void PrefetchStartPicture();
+
  protected:
   void OnCreate() override;
   void OnFirstFrame() override;

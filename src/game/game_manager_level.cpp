@@ -1,4 +1,5 @@
 // Level description: splitting, a level's five lines, found masks; the main-menu start picture.
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <vector>
@@ -86,11 +87,22 @@ bool GameManager::LevelPictureDecodedAhead(int level) const {
   return levelPictures_ && levelPictures_->Finished(PrefetchKey(PackageManager::ACTIVE_PACKAGE, level));
 }
 
+void GameManager::PrefetchStartPicture() {
+  // Read from the store: it may be asked for before OnCreate has read the active package.
+  const PreferenceStore& store = PreferenceStore::Instance();
+  if (store.GetInt("ACTIVE_PACKAGE") != 0) return;
+  const int level = std::max(1, store.GetInt(PackageNames::CurrentLevelKey(PackageManager::packages[0])));
+  if (!levelPictures_) levelPictures_ = std::make_unique<PicturePrefetch>(WorkerPool::Shared());
+  levelPictures_->Prefetch({{PrefetchKey(0, level), PicturePrefetch::Source::File(PackagedResources::Instance().Root() /
+                                                                                  (PackageNames::LevelPictureName(level) + ".png"))}});
+}
+
 bool GameManager::LoadDoublePicture(int level, Picture& target) {
   const std::string name = PackageNames::LevelPictureName(level);
-  // A picture decoded ahead only needs its block copied.
+  // A picture decoded ahead (or being decoded: the rest of that is quicker than a decoding here)
+  // only needs its block copied.
   if (levelPictures_) {
-    std::shared_ptr<Picture> ready = levelPictures_->Take(PrefetchKey(PackageManager::ACTIVE_PACKAGE, level));
+    std::shared_ptr<Picture> ready = levelPictures_->TakeWaiting(PrefetchKey(PackageManager::ACTIVE_PACKAGE, level));
     if (ready && ready->Width() >= kLevelPictureWidth && ready->Height() >= kLevelPictureHeight) {
       target.CopyBlockFrom(*ready, 16, 112, 480, 800, 0, 0);
       target.Apply();

@@ -236,6 +236,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   PackageManager& packageManager = packageObject.AddComponent<PackageManager>();
   SoundManager& soundManager = soundObject.AddComponent<SoundManager>();
   GameManager& game = gameObject.AddComponent<GameManager>();
+  game.PrefetchStartPicture();
   Localization& localization = gameObject.AddComponent<Localization>();
   localization.pManager = &packageManager;
   localization.gManager = &game;

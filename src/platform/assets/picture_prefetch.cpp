@@ -27,6 +27,7 @@ void PicturePrefetch::Decode(Job& job, const Source& source) {
   // and that decoding says what is wrong.
   if (decoded) job.picture = std::make_shared<Picture>(std::move(*decoded));
   job.done.store(true, std::memory_order_release);
+  job.done.notify_all();
 }
 
 void PicturePrefetch::Prefetch(std::vector<Request> requests) {
@@ -47,8 +48,10 @@ void PicturePrefetch::Prefetch(std::vector<Request> requests) {
     pool_.Submit([job, source = std::move(request.source)] {
       if (job->cancelled.load(std::memory_order_relaxed)) {
         job->done.store(true, std::memory_order_release);
+        job->done.notify_all();
         return;
       }
+      job->started.store(true, std::memory_order_release);
       Decode(*job, source);
     });
   }
@@ -64,6 +67,14 @@ std::shared_ptr<Picture> PicturePrefetch::Take(const std::string& key) {
     return nullptr;
   }
   return std::move(job->picture);
+}
+
+std::shared_ptr<Picture> PicturePrefetch::TakeWaiting(const std::string& key) {
+  const auto found = jobs_.find(key);
+  if (found != jobs_.end() && found->second->started.load(std::memory_order_acquire)) {
+    found->second->done.wait(false, std::memory_order_acquire);
+  }
+  return Take(key);
 }
 
 void PicturePrefetch::Clear() {

@@ -50,6 +50,9 @@ class PicturePrefetch {
   // The picture of `key` if its decoding has finished and succeeded; nullptr otherwise. Either way
   // the key is forgotten: a decoding still running is given up and the caller decodes itself.
   std::shared_ptr<Picture> Take(const std::string& key);
+  // As Take, but a decoding a worker has already begun is waited for: the rest of it is quicker
+  // than decoding again. One not begun yet is given up as by Take.
+  std::shared_ptr<Picture> TakeWaiting(const std::string& key);
   // Forgets everything (running decodings finish on their own and are thrown away).
   void Clear();
   // Keys asked for and not yet taken or forgotten.
@@ -60,7 +63,8 @@ class PicturePrefetch {
  private:
   struct Job {
     std::atomic<bool> cancelled{false};
-    std::atomic<bool> done{false};
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};  // notified when set
     std::shared_ptr<Picture> picture;  // written by the worker before `done`
   };
   static void Decode(Job& job, const Source& source);
