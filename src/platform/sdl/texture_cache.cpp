@@ -3,16 +3,47 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "platform/core/log.h"
 
 namespace glimmer {
 
+bool TextureCache::ConvertToArgb(const Picture& picture, std::uint8_t* target, int pitch) {
+  // Pictures keep their bottom row first; textures want the top row first. Words are read and
+  // written whole (RGBA bytes are the word ABGR: red and blue swap places), which the compiler
+  // turns into vector code.
+  const int width = picture.Width(), height = picture.Height();
+  const std::uint8_t* data = picture.Data();
+  std::uint32_t allBits = 0xFFFFFFFFu;
+  for (int row = 0; row < height; ++row) {
+    auto* out = reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(height - 1 - row) * pitch);
+    if (picture.Format() == PixelFormat::RGBA32) {
+      const std::uint8_t* in = data + static_cast<std::size_t>(row) * width * 4;
+      std::uint32_t rowBits = 0xFFFFFFFFu;
+      for (int x = 0; x < width; ++x) {
+        std::uint32_t rgba;
+        std::memcpy(&rgba, in + static_cast<std::size_t>(x) * 4, 4);
+        rowBits &= rgba;
+        out[x] = rgba;
+      }
+      allBits &= rowBits;
+    } else {
+      const std::uint8_t* in = data + static_cast<std::size_t>(row) * width * 3;
+      for (int x = 0; x < width; ++x, in += 3) {
+        out[x] = 0xFF000000u | (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
+      }
+    }
+  }
+  return (allBits >> 24) == 0xFFu;
+}
+
 TextureCache::TextureCache(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) {
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
     maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+    accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   }
 }
 
@@ -60,7 +91,11 @@ bool TextureCache::Upload(const Picture& source, Slot& slot) {
   const int width = picture->Width(), height = picture->Height();
   if (slot.entry.texture && (slot.entry.width != width || slot.entry.height != height)) Release(slot);
   if (!slot.entry.texture) {
-    slot.entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    // The software renderer's texture is a surface in memory: a streaming one is locked and the
+    // pixels converted straight into it, without a copy in between. A GPU's streaming texture
+    // would keep a second copy in memory, so there the pixels go up through a scratch buffer.
+    const int access = accelerated_ ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_STREAMING;
+    slot.entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, width, height);
     if (!slot.entry.texture) {
       Log::Warning("TextureCache: cannot create a ", width, " x ", height, " texture: ", SDL_GetError());
       return false;
@@ -70,26 +105,22 @@ bool TextureCache::Upload(const Picture& source, Slot& slot) {
     SDL_SetTextureScaleMode(slot.entry.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
 
-  // Pictures keep their bottom row first; textures want the top row first.
-  scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const std::uint8_t* data = picture->Data();
-  const int bytesPerPixel = picture->BytesPerPixel();
-  const bool hasAlpha = picture->Format() == PixelFormat::RGBA32;
-  std::uint8_t minAlpha = 255;
-  for (int row = 0; row < height; ++row) {
-    const std::uint8_t* in = data + static_cast<std::size_t>(row) * width * bytesPerPixel;
-    std::uint32_t* out = scratch_.data() + static_cast<std::size_t>(height - 1 - row) * width;
-    for (int x = 0; x < width; ++x, in += bytesPerPixel) {
-      const std::uint8_t alpha = hasAlpha ? in[3] : 255;
-      minAlpha = std::min(minAlpha, alpha);
-      out[x] = (std::uint32_t{alpha} << 24) | (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
-    }
+  void* locked = nullptr;
+  int pitch = 0;
+  if (accelerated_ || SDL_LockTexture(slot.entry.texture, nullptr, &locked, &pitch) != 0) {
+    scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    locked = nullptr;
+    pitch = width * 4;
   }
-  if (SDL_UpdateTexture(slot.entry.texture, nullptr, scratch_.data(), width * 4) != 0) {
+  auto* target = locked ? static_cast<std::uint8_t*>(locked) : reinterpret_cast<std::uint8_t*>(scratch_.data());
+  const bool opaque = ConvertToArgb(*picture, target, pitch);
+  if (locked) {
+    SDL_UnlockTexture(slot.entry.texture);
+  } else if (SDL_UpdateTexture(slot.entry.texture, nullptr, scratch_.data(), width * 4) != 0) {
     Log::Warning("TextureCache: upload failed: ", SDL_GetError());
     return false;
   }
-  slot.entry.opaque = minAlpha == 255;
+  slot.entry.opaque = opaque;
   ++uploads_;
   return true;
 }

@@ -53,10 +53,13 @@ class TextureCache {
   };
 
   bool Upload(const Picture& picture, Slot& slot);
+  // The picture as ARGB words, rows from the top, `pitch` bytes apart; true if every pixel is opaque.
+  static bool ConvertToArgb(const Picture& picture, std::uint8_t* target, int pitch);
   void Release(Slot& slot);
 
   SDL_Renderer* renderer_;
   bool smooth_;
+  bool accelerated_ = false;
   int maxTextureSide_ = 0;
   std::uint64_t frame_ = 0;
   std::uint64_t uploads_ = 0;
