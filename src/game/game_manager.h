@@ -326,6 +326,8 @@ class GameManager : public Component {
   // scene is built, it is decoded on a worker meanwhile (the first package only; a downloaded
   // package's bundle is opened in that frame).
   void PrefetchStartPicture();
+  // The keys of the level pictures being decoded ahead and not yet taken, for tests.
+  std::vector<std::string> LevelPicturesAhead() const;
 
  protected:
   void OnCreate() override;

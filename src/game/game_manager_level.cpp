@@ -97,6 +97,10 @@ void GameManager::PrefetchStartPicture() {
                                                                                   (PackageNames::LevelPictureName(level) + ".png"))}});
 }
 
+std::vector<std::string> GameManager::LevelPicturesAhead() const {
+  return levelPictures_ ? levelPictures_->Keys() : std::vector<std::string>{};
+}
+
 bool GameManager::LoadDoublePicture(int level, Picture& target) {
   const std::string name = PackageNames::LevelPictureName(level);
   // A picture decoded ahead (or being decoded: the rest of that is quicker than a decoding here)

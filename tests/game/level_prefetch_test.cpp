@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <thread>
 
+#include "common/game_test_support.h"
 #include "common/generated_game.h"
 #include "game/game_manager.h"
 #include "packages/package_manager.h"
@@ -10,7 +15,11 @@
 #include "platform/assets/content_bundle.h"
 #include "platform/assets/packaged_resources.h"
 #include "platform/assets/picture_prefetch.h"
+#include "platform/core/app_paths.h"
+#include "platform/core/scene.h"
 #include "platform/core/worker_pool.h"
+#include "platform/store/preference_store.h"
+#include "scene/game_scene.h"
 
 namespace glimmer {
 namespace {
@@ -55,6 +64,68 @@ TEST(PicturePrefetchTest, DecodesAheadHandsOverOnceAndForgetsWhatIsNoLongerWante
   const auto b = prefetch.Take("b");
   ASSERT_TRUE(b);
   EXPECT_TRUE(SamePixels(*b, *LevelPictureFile(4)));
+}
+
+// A decoding a worker has begun is waited for (decoding again on the main thread would take longer);
+// one no worker has begun is given up at once, as by Take.
+TEST(PicturePrefetchTest, TakeWaitingWaitsForADecodingUnderWayOnly) {
+  WorkerPool pool(1);
+  PicturePrefetch prefetch(pool);
+  const fs::path root = PackagedResources::Instance().Root();
+  // Taken the moment the worker has begun: its decoding takes milliseconds more.
+  prefetch.Prefetch({{"begun", PicturePrefetch::Source::File(root / "3.png")}});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!prefetch.Begun("begun") && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(prefetch.Begun("begun"));
+  const auto picture = prefetch.TakeWaiting("begun");
+  ASSERT_TRUE(picture) << "the decoding under way was given up";
+  EXPECT_TRUE(SamePixels(*picture, *LevelPictureFile(3)));
+
+  // Not begun: the only worker is busy, so the caller decodes itself rather than queue behind it.
+  std::atomic<bool> release{false};
+  pool.Submit([&] {
+    while (!release) std::this_thread::yield();
+  });
+  prefetch.Prefetch({{"queued", PicturePrefetch::Source::File(PackagedResources::Instance().Root() / "4.png")}});
+  EXPECT_FALSE(prefetch.TakeWaiting("queued"));
+  EXPECT_TRUE(prefetch.Keys().empty());
+  release = true;
+  pool.WaitIdle();
+}
+
+// The first frame cuts the start picture from the current level's picture; it is asked for while
+// the scene is built, and the first frame shows that level's picture, not another one's.
+TEST(LevelPrefetchTest, TheStartPictureIsDecodedAheadAndShowsTheCurrentLevel) {
+  Log::SetThreshold(LogLevel::Error);
+  const fs::path dataDir = fs::temp_directory_path() / ("glimmer-start-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dataDir);
+  AppPaths::SetPersistentDataPath(dataDir);
+  PreferenceStore::Install(PreferenceStore::Open(dataDir));
+  PreferenceStore::Instance().SetInt("ACTIVE_PACKAGE", 0);
+  PreferenceStore::Instance().SetInt("FirstRun", 1);
+  PreferenceStore::Instance().SetInt(PackageNames::CurrentLevelKey(PackageManager::packages[0]), 7);
+  testing::ResetGameStatics();
+  {
+    Scene scene;
+    const GameSceneControllers controllers = BuildGameScene(scene);
+    GameManager& game = *controllers.gameManager;
+    EXPECT_EQ(game.LevelPicturesAhead(), std::vector<std::string>{"0/7"}) << "asked for before the first frame";
+    scene.Start();
+    scene.Tick(1.0 / 60);
+    EXPECT_EQ(GameManager::currentLevel, 7);
+    EXPECT_TRUE(game.LevelPicturesAhead().empty()) << "taken by the first frame";
+    ASSERT_TRUE(game.startImageTexture);
+    // Rows 0..374 from the top of the double picture are rows 180..554 from the top of the start picture.
+    const Picture level = DoublePictureOf(*LevelPictureFile(7));
+    Picture expected(480, 375, level.Format()), shown(480, 375, level.Format());
+    expected.CopyBlockFrom(level, 0, 800 - 375, 480, 375, 0, 0);
+    shown.CopyBlockFrom(*game.startImageTexture, 0, 800 - 180 - 375, 480, 375, 0, 0);
+    EXPECT_TRUE(SamePixels(shown, expected));
+  }
+  WorkerPool::Shared().WaitIdle();
+  PreferenceStore::Install(nullptr);
+  std::error_code ec;
+  fs::remove_all(dataDir, ec);
 }
 
 TEST(PicturePrefetchTest, AClosedBundleGivesNothingRatherThanACrash) {

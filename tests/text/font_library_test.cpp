@@ -1,5 +1,6 @@
 #include "platform/text/font_library.h"
 
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "platform/text/right_to_left_shaper.h"
@@ -110,6 +111,32 @@ TEST(FontLibraryTest, NewRootIsReadAfresh) {
   EXPECT_GT(library.Revision(), revision);
   EXPECT_FALSE(library.HasField("hind"));
   EXPECT_TRUE(library.HasField("onlyField"));
+}
+
+// A face opened at several sizes shares one reading of its file, and a font still held when the
+// library lets go of its faces (a new root) goes on drawing.
+TEST(FontLibraryTest, FontsOutliveTheFacesTheyWereOpenedFrom) {
+  TemporaryRoot root;
+  root.WriteTable(std::string(R"({"faces": {"dejavu": {"file": ")") + kDejaVu +
+                  R"("}}, "fields": {"mPlus1p": ["dejavu"]}})");
+  FontLibrary library(root.Path());
+  std::vector<std::shared_ptr<TTF_Font>> held;
+  for (int size : {12, 20, 31}) {
+    held.push_back(library.Open(*library.Face("dejavu"), size));
+    ASSERT_TRUE(held.back()) << size;
+  }
+  library.SetRoot(test::FixtureRoot());
+  int previousWidth = 0;
+  for (const auto& font : held) {
+    int width = 0, height = 0;
+    ASSERT_EQ(TTF_SizeUTF8(font.get(), "Still measured", &width, &height), 0);
+    EXPECT_GT(width, previousWidth) << "each font keeps its own size";
+    previousWidth = width;
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font.get(), "Still drawn", SDL_Color{255, 255, 255, 255});
+    ASSERT_TRUE(drawn);
+    EXPECT_GT(drawn->w, 0);
+    SDL_FreeSurface(drawn);
+  }
 }
 
 // The game's own table, once the build has installed its fonts: every field draws a sample of

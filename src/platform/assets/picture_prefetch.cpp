@@ -93,4 +93,9 @@ bool PicturePrefetch::Finished(const std::string& key) const {
   return found != jobs_.end() && found->second->done.load(std::memory_order_acquire);
 }
 
+bool PicturePrefetch::Begun(const std::string& key) const {
+  const auto found = jobs_.find(key);
+  return found != jobs_.end() && found->second->started.load(std::memory_order_acquire);
+}
+
 }  // namespace glimmer

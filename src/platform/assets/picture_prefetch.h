@@ -59,6 +59,8 @@ class PicturePrefetch {
   std::vector<std::string> Keys() const;
   // True once the decoding of `key` has ended, well or not.
   bool Finished(const std::string& key) const;
+  // True once a worker has begun decoding `key`.
+  bool Begun(const std::string& key) const;
 
  private:
   struct Job {
