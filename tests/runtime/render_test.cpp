@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/core/worker_pool.h"
@@ -332,6 +333,69 @@ TEST_F(RenderTest, ChangedPicturesAreUploadedAgainAndDeadOnesFreed) {
   Frame();
   EXPECT_EQ(runtime_->renderer().Textures().Size(), cached - 1);
   EXPECT_EQ(runtime_->renderer().Textures().Bytes(), bytes - 4 * 4 * 4);
+}
+
+// Pictures drawn at their own size on the very first frame (their textures made in that frame)
+// show every block of their pixels where it belongs, in its own colour, blended where translucent;
+// and the frame equals a whole redraw of the same scene.
+TEST_F(RenderTest, TheFirstFrameShowsPicturesAtTheirOwnSizeAsTheyAre) {
+  // 4 x 4 blocks of 8 pixels, no two alike, none grey; the `translucent` one's upper half at alpha 128.
+  auto blocks = [](PixelFormat format, bool translucent) {
+    auto picture = std::make_shared<Picture>(32, 32, format);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const int bx = x / 8, by = y / 8;
+        const auto alpha = static_cast<std::uint8_t>(translucent && by >= 2 ? 128 : 255);
+        picture->SetPixel(x, y, {static_cast<std::uint8_t>(40 + 50 * bx), static_cast<std::uint8_t>(30 + 60 * by),
+                                 static_cast<std::uint8_t>(230 - 40 * bx - 10 * by), alpha});
+      }
+    }
+    picture->Apply();
+    return picture;
+  };
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  struct Shown {
+    const char* name;
+    PixelFormat format;
+    bool translucent;
+    Vector2 position;
+  };
+  const Shown shown[] = {{"rgb", PixelFormat::RGB24, false, {-150, 200}},
+                         {"opaque", PixelFormat::RGBA32, false, {0, 200}},
+                         {"translucent", PixelFormat::RGBA32, true, {150, 200}}};
+  std::vector<std::shared_ptr<Picture>> pictures;
+  for (const Shown& one : shown) {
+    pictures.push_back(blocks(one.format, one.translucent));
+    Image& image = AddImage(canvas, one.name, one.position, {32 / s, 32 / s}, Color{1, 1, 1, 1});
+    image.sprite = Sprite::FromPicture(pictures.back());
+  }
+
+  const Picture first = Frame();
+  SaveForInspection(first, "first-frame-pictures");
+  for (std::size_t i = 0; i < std::size(shown); ++i) {
+    const Vector2 centre = ScreenOf(canvas, shown[i].position);
+    for (int by = 0; by < 4; ++by) {
+      for (int bx = 0; bx < 4; ++bx) {
+        Color32 expected = pictures[i]->GetPixel(bx * 8 + 4, by * 8 + 4);
+        if (expected.a < 255) {  // over the black clear colour
+          expected = {static_cast<std::uint8_t>(expected.r * expected.a / 255),
+                      static_cast<std::uint8_t>(expected.g * expected.a / 255),
+                      static_cast<std::uint8_t>(expected.b * expected.a / 255), 255};
+        }
+        expected.a = 255;
+        const Vector2 point = centre + Vector2{bx * 8 + 4 - 16.0f, by * 8 + 4 - 16.0f};
+        EXPECT_TRUE(NearColor(PixelAt(first, point), expected)) << shown[i].name << " block " << bx << ", " << by;
+      }
+    }
+  }
+
+  runtime_->renderer().SetPartialRedraw(false);
+  runtime_->renderer().Invalidate();
+  const Picture reference = Frame();
+  ASSERT_EQ(reference.Width(), first.Width());
+  EXPECT_EQ(std::memcmp(reference.Data(), first.Data(), static_cast<std::size_t>(first.Width()) * first.Height() * 3), 0)
+      << "the first frame differs from a whole redraw";
 }
 
 TEST_F(RenderTest, SoftwareCopiesDrawWhatTheDirectPathDraws) {

@@ -26,7 +26,7 @@ bool TextureCache::ConvertToArgb(const Picture& picture, std::uint8_t* target, i
         std::uint32_t rgba;
         std::memcpy(&rgba, in + static_cast<std::size_t>(x) * 4, 4);
         rowBits &= rgba;
-        out[x] = rgba;
+        out[x] = (rgba & 0xFF00FF00u) | ((rgba >> 16) & 0xFFu) | ((rgba & 0xFFu) << 16);
       }
       allBits &= rowBits;
     } else {
