@@ -310,7 +310,9 @@ TEST_F(RenderTest, AlphaBlendsAndAdditiveQuadsAdd) {
 TEST_F(RenderTest, ChangedPicturesAreUploadedAgainAndDeadOnesFreed) {
   SceneObject& canvas = AddScreenCanvas("Canvas");
   auto picture = SolidPicture(4, 4, kRed);
-  Image& image = AddImage(canvas, "image", {0, 0}, {100, 100}, Color{1, 1, 1, 1});
+  // At its own size the picture is blitted by SDL, which draws from its texture.
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  Image& image = AddImage(canvas, "image", {0, 0}, {4 / s, 4 / s}, Color{1, 1, 1, 1});
   image.sprite = Sprite::FromPicture(picture);
   const Vector2 centre = ScreenOf(canvas, {0, 0});
 
@@ -324,6 +326,7 @@ TEST_F(RenderTest, ChangedPicturesAreUploadedAgainAndDeadOnesFreed) {
   EXPECT_TRUE(NearColor(PixelAt(Frame(), centre), kRed));
   picture->Apply();
   EXPECT_TRUE(NearColor(PixelAt(Frame(), centre), kBlue));
+  EXPECT_EQ(runtime_->renderer().Textures().UploadCount(), uploads + 1);
 
   const std::size_t cached = runtime_->renderer().Textures().Size();
   const std::size_t bytes = runtime_->renderer().Textures().Bytes();
@@ -396,6 +399,30 @@ TEST_F(RenderTest, TheFirstFrameShowsPicturesAtTheirOwnSizeAsTheyAre) {
   ASSERT_EQ(reference.Width(), first.Width());
   EXPECT_EQ(std::memcmp(reference.Data(), first.Data(), static_cast<std::size_t>(first.Width()) * first.Height() * 3), 0)
       << "the first frame differs from a whole redraw";
+}
+
+// Headless, the painter draws scaled and turned pictures from their own pixels: no texture is
+// made for them, on the first frame or later, until SDL itself draws one.
+TEST_F(RenderTest, HeadlessPicturesThePainterDrawsAreNotUploaded) {
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  Image& scaled = AddImage(canvas, "scaled", {0, 200}, {100, 100}, Color{1, 1, 1, 1});
+  scaled.sprite = Sprite::FromPicture(SolidPicture(4, 4, kRed));
+  Image& turned = AddImage(canvas, "turned", {0, -200}, {100, 100}, Color{1, 1, 1, 1});
+  turned.sprite = Sprite::FromPicture(SolidPicture(4, 4, kGreen));
+  turned.Object().Transform().localEulerAngles = {0, 0, 30};
+  Picture frame = Frame();
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, 200})), kRed));
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, -200})), kGreen));
+  frame = Frame(3);
+  EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {0, 200})), kRed));
+  EXPECT_EQ(runtime_->renderer().Textures().UploadCount(), 0u);
+  EXPECT_EQ(runtime_->renderer().Textures().Bytes(), 0u);
+
+  // Drawn at its own size, SDL blits it: now it has a texture.
+  const float s = canvas.GetComponent<Canvas>()->ScaleFactor();
+  scaled.Object().Transform().sizeDelta = {4 / s, 4 / s};
+  EXPECT_TRUE(NearColor(PixelAt(Frame(), ScreenOf(canvas, {0, 200})), kRed));
+  EXPECT_EQ(runtime_->renderer().Textures().UploadCount(), 1u);
 }
 
 TEST_F(RenderTest, SoftwareCopiesDrawWhatTheDirectPathDraws) {

@@ -156,7 +156,8 @@ bool Renderer::Initialize(std::string*) {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer_, &info);
   accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-  textures_ = std::make_unique<TextureCache>(renderer_, accelerated_);
+  // Headless, the painter draws most pictures from their own pixels: textures wait for need.
+  textures_ = std::make_unique<TextureCache>(renderer_, accelerated_, surface_ != nullptr);
   painter_ = surface_ ? std::make_unique<SurfacePainter>(surface_) : nullptr;
   if (!accelerated_) scaledTextures_ = std::make_unique<ScaledTextureCache>(renderer_, painter_ != nullptr);
   Log::Info("Renderer: ", info.name, accelerated_ ? " (accelerated)" : " (software)", ", ", width_, " x ", height_);
@@ -1130,11 +1131,13 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
     if (NearlyIntegral(x0) && NearlyIntegral(x1) && NearlyIntegral(y0) && NearlyIntegral(y1)) {
       const SDL_Rect source{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
                             static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
-      SDL_SetTextureBlendMode(texture->texture, blend);
-      SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(texture->texture, c.a);
+      SDL_Texture* handle = textures_->Handle(*texture);
+      if (!handle) return;
+      SDL_SetTextureBlendMode(handle, blend);
+      SDL_SetTextureColorMod(handle, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(handle, c.a);
       for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
-        SDL_RenderCopyF(renderer_, texture->texture, &source, &destination);
+        SDL_RenderCopyF(renderer_, handle, &source, &destination);
         ++stats_.drawCalls;
       }
       return;
@@ -1212,11 +1215,13 @@ bool Renderer::DrawUprightSoftware(const std::shared_ptr<const Picture>& picture
       const SDL_Rect source{plan.region[0], picture->Height() - plan.region[1] - plan.region[3], plan.region[2],
                             plan.region[3]};
       const SDL_Rect destination{plan.x0, plan.y0, plan.region[2], plan.region[3]};
-      SDL_SetTextureBlendMode(texture->texture, texture->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(texture->texture, c.a);
+      SDL_Texture* handle = textures_->Handle(*texture);
+      if (!handle) return true;
+      SDL_SetTextureBlendMode(handle, texture->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(handle, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(handle, c.a);
       for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
-        SDL_RenderCopy(renderer_, texture->texture, &source, &destination);
+        SDL_RenderCopy(renderer_, handle, &source, &destination);
         ++stats_.drawCalls;
       }
       return true;
@@ -1261,15 +1266,7 @@ void Renderer::DrawGeometry(const Picture* picture, const TextureCache::Entry* t
   const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD
                               : opaque && (!texture || texture->opaque) ? SDL_BLENDMODE_NONE
                                                                         : SDL_BLENDMODE_BLEND;
-  SDL_Texture* handle = nullptr;
-  if (texture) {
-    handle = texture->texture;
-    SDL_SetTextureBlendMode(handle, blend);
-    SDL_SetTextureColorMod(handle, 255, 255, 255);
-    SDL_SetTextureAlphaMod(handle, 255);
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, blend);
-  }
+  if (!texture) SDL_SetRenderDrawBlendMode(renderer_, blend);
   const SDL_Vertex* drawn = vertices;
   const int* drawnIndices = indices;
   int drawnCount = indexCount;
@@ -1309,6 +1306,15 @@ void Renderer::DrawGeometry(const Picture* picture, const TextureCache::Entry* t
       }
       return;
     }
+  }
+  // Only SDL's own drawing needs the texture (the painter draws from the picture).
+  SDL_Texture* handle = nullptr;
+  if (texture) {
+    handle = textures_->Handle(*texture);
+    if (!handle) return;
+    SDL_SetTextureBlendMode(handle, blend);
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
   }
   for (std::size_t cursor = 0; NextDamagedClip(cursor);) {
     if (SDL_RenderGeometry(renderer_, handle, drawn, vertexCount, drawnIndices, drawnCount) == 0) {

@@ -39,7 +39,8 @@ bool TextureCache::ConvertToArgb(const Picture& picture, std::uint8_t* target, i
   return (allBits >> 24) == 0xFFu;
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) {
+TextureCache::TextureCache(SDL_Renderer* renderer, bool smooth, bool uploadWhenNeeded)
+    : renderer_(renderer), smooth_(smooth), uploadWhenNeeded_(uploadWhenNeeded) {
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
     maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -57,7 +58,26 @@ void TextureCache::Clear() {
 void TextureCache::Release(Slot& slot) {
   if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
   slot.entry = {};
+  slot.known = false;
+  slot.stale = false;
 }
+
+namespace {
+
+bool IsOpaque(const Picture& picture) {
+  if (picture.Format() != PixelFormat::RGBA32) return true;
+  const std::uint8_t* data = picture.Data();
+  const std::size_t pixels = static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height());
+  std::uint32_t allBits = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < pixels; ++i) {
+    std::uint32_t rgba;
+    std::memcpy(&rgba, data + i * 4, 4);
+    allBits &= rgba;
+  }
+  return (allBits >> 24) == 0xFFu;
+}
+
+}  // namespace
 
 const TextureCache::Entry* TextureCache::Get(const std::shared_ptr<const Picture>& picture) {
   if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return nullptr;
@@ -67,15 +87,49 @@ const TextureCache::Entry* TextureCache::Get(const std::shared_ptr<const Picture
   slot.lastUsedFrame = frame_;
   if (samePicture && slot.revision == picture->Revision()) {
     // A failed upload is not retried until the picture changes.
-    return slot.entry.texture ? &slot.entry : nullptr;
+    return slot.known ? &slot.entry : nullptr;
   }
   slot.picture = picture;
   slot.revision = picture->Revision();
+  const bool withinLimit =
+      maxTextureSide_ <= 0 || (picture->Width() <= maxTextureSide_ && picture->Height() <= maxTextureSide_);
+  if (uploadWhenNeeded_ && withinLimit) {
+    // A texture of another size is of no more use; one of the same size is uploaded into again.
+    if (slot.entry.texture && (slot.entry.width != picture->Width() || slot.entry.height != picture->Height())) {
+      Release(slot);
+    }
+    slot.entry.width = picture->Width();
+    slot.entry.height = picture->Height();
+    slot.entry.opaque = IsOpaque(*picture);
+    slot.entry.source = picture.get();
+    slot.known = true;
+    slot.stale = true;
+    return &slot.entry;
+  }
   if (!Upload(*picture, slot)) {
     Release(slot);
     return nullptr;
   }
+  slot.entry.source = nullptr;
+  slot.known = true;
   return &slot.entry;
+}
+
+SDL_Texture* TextureCache::Handle(const Entry& entry) {
+  if (!entry.source) return entry.texture;
+  const auto found = entries_.find(entry.source);
+  if (found == entries_.end() || &found->second.entry != &entry) return nullptr;
+  Slot& slot = found->second;
+  if (!slot.stale) return slot.entry.texture;
+  slot.stale = false;
+  const std::shared_ptr<const Picture> picture = slot.picture.lock();
+  // A failed upload draws nothing and is not retried until the picture changes.
+  if (!picture || !Upload(*picture, slot)) {
+    if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+    slot.entry.texture = nullptr;
+    return nullptr;
+  }
+  return slot.entry.texture;
 }
 
 bool TextureCache::Upload(const Picture& source, Slot& slot) {
@@ -89,7 +143,10 @@ bool TextureCache::Upload(const Picture& source, Slot& slot) {
     picture = &*reduced;
   }
   const int width = picture->Width(), height = picture->Height();
-  if (slot.entry.texture && (slot.entry.width != width || slot.entry.height != height)) Release(slot);
+  if (slot.entry.texture && (slot.entry.width != width || slot.entry.height != height)) {
+    SDL_DestroyTexture(slot.entry.texture);
+    slot.entry.texture = nullptr;
+  }
   if (!slot.entry.texture) {
     // The software renderer's texture is a surface in memory: a streaming one is locked and the
     // pixels converted straight into it, without a copy in between. A GPU's streaming texture
