@@ -246,8 +246,9 @@ void Renderer::Render(Scene& scene) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   // Taken from the target this very frame, the kept picture is what the target holds. Otherwise it
-  // is put back, unless the first step over it is a copy over the whole screen (the loading mask
-  // fading): that one is blended straight over the kept picture, putting it back as it goes.
+  // is put back, unless the first step over it is a picture scaled over the whole screen (the
+  // loading mask fading, from its copy or before it): that one is blended straight over the kept
+  // picture, putting it back as it goes.
   const bool restore = fromUnderlay_ > 0 && !underlayFromTarget_;
   restoreUnderlayLater_ = restore && PictureOverWholeScreen(static_cast<std::size_t>(coverStep_) + fromUnderlay_);
   for (const PixelBox& box : damage_) {
