@@ -358,8 +358,9 @@ class GameManager : public Component {
   bool LoadDoublePicture(int level, Picture& target);
   // Starts decoding the level pictures of the levels before and after the current one.
   void PrefetchNeighbourLevels();
-  // Starts decoding the pictures of `levels` (of the active package) and forgets every other one.
-  void PrefetchLevels(const std::vector<int>& levels);
+  // Starts decoding the pictures of `levels` (of the active package) and forgets every other one;
+  // `urgent` ones go before the pool's other waiting jobs.
+  void PrefetchLevels(const std::vector<int>& levels, bool urgent);
 
   AdMobManager* adMobManager_ = nullptr;
   FirebaseManager* firebaseManager_ = nullptr;

@@ -51,7 +51,7 @@ std::string PrefetchKey(int package, int level) { return std::to_string(package)
 
 }  // namespace
 
-void GameManager::PrefetchLevels(const std::vector<int>& levels) {
+void GameManager::PrefetchLevels(const std::vector<int>& levels, bool urgent) {
   if (LEVELS_COUNT < 1) return;
   if (!levelPictures_) levelPictures_ = std::make_unique<PicturePrefetch>(WorkerPool::Shared());
   const int package = PackageManager::ACTIVE_PACKAGE;
@@ -59,12 +59,13 @@ void GameManager::PrefetchLevels(const std::vector<int>& levels) {
   for (int level : levels) {
     const std::string name = PackageNames::LevelPictureName(level);
     if (package == 0) {
-      requests.push_back(
-          {PrefetchKey(package, level), PicturePrefetch::Source::File(PackagedResources::Instance().Root() / (name + ".png"))});
+      requests.push_back({PrefetchKey(package, level),
+                          PicturePrefetch::Source::File(PackagedResources::Instance().Root() / (name + ".png")), urgent});
     } else if (pManager && pManager->myPictureBundle) {
-      requests.push_back(
-          {PrefetchKey(package, level), PicturePrefetch::Source::FromBundle(pManager->myPictureBundle, name,
-                                                                          PackageManager::kLargestLevelPicture)});
+      requests.push_back({PrefetchKey(package, level),
+                          PicturePrefetch::Source::FromBundle(pManager->myPictureBundle, name,
+                                                              PackageManager::kLargestLevelPicture),
+                          urgent});
     }
   }
   levelPictures_->Prefetch(std::move(requests));
@@ -76,11 +77,11 @@ void GameManager::PrefetchNeighbourLevels() {
   for (int level : {currentLevel % LEVELS_COUNT + 1, (currentLevel + LEVELS_COUNT - 2) % LEVELS_COUNT + 1}) {
     if (level != currentLevel) levels.push_back(level);
   }
-  PrefetchLevels(levels);
+  PrefetchLevels(levels, false);
 }
 
 void GameManager::PrefetchLevelToLoad() {
-  if (currentLevel >= 1 && currentLevel <= LEVELS_COUNT) PrefetchLevels({currentLevel});
+  if (currentLevel >= 1 && currentLevel <= LEVELS_COUNT) PrefetchLevels({currentLevel}, true);
 }
 
 bool GameManager::LevelPictureDecodedAhead(int level) const {

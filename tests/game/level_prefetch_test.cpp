@@ -128,6 +128,41 @@ TEST(LevelPrefetchTest, TheStartPictureIsDecodedAheadAndShowsTheCurrentLevel) {
   fs::remove_all(dataDir, ec);
 }
 
+// A gate a worker job waits at until the test opens it.
+struct Gate {
+  std::atomic<bool> open{false};
+  void Wait() const {
+    while (!open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+};
+
+// The level the player has just chosen is decoded before what waits for the worker, even when it
+// was already asked for as a neighbour and waits behind other work.
+TEST(PicturePrefetchTest, AnUrgentPictureGoesBeforeTheJobsWaitingForTheWorker) {
+  WorkerPool pool(1);
+  PicturePrefetch prefetch(pool);
+  const fs::path root = PackagedResources::Instance().Root();
+  Gate busy, later;
+  pool.Submit([&] { busy.Wait(); });   // the worker is busy
+  pool.Submit([&] { later.Wait(); });  // and more work waits
+  prefetch.Prefetch({{"next", PicturePrefetch::Source::File(root / "8.png")}});
+  prefetch.Prefetch({{"next", PicturePrefetch::Source::File(root / "8.png"), true},
+                     {"chosen", PicturePrefetch::Source::File(root / "9.png"), true}});
+  busy.open = true;
+  for (int i = 0; i < 5000 && !(prefetch.Finished("next") && prefetch.Finished("chosen")); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(prefetch.Finished("next")) << "a neighbour asked for again at once is moved ahead";
+  EXPECT_TRUE(prefetch.Finished("chosen"));
+  later.open = true;
+  pool.WaitIdle();
+  const auto next = prefetch.Take("next");
+  const auto chosen = prefetch.Take("chosen");
+  ASSERT_TRUE(next && chosen);
+  EXPECT_TRUE(SamePixels(*next, *LevelPictureFile(8)));
+  EXPECT_TRUE(SamePixels(*chosen, *LevelPictureFile(9)));
+}
+
 TEST(PicturePrefetchTest, AClosedBundleGivesNothingRatherThanACrash) {
   WorkerPool pool(1);
   PicturePrefetch prefetch(pool);

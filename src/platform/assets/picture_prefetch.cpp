@@ -42,18 +42,33 @@ void PicturePrefetch::Prefetch(std::vector<Request> requests) {
     }
   }
   for (Request& request : requests) {
-    if (jobs_.count(request.key) != 0) continue;
+    if (const auto existing = jobs_.find(request.key); existing != jobs_.end()) {
+      // Still waiting its turn behind other work, it goes ahead now that it is wanted at once.
+      if (request.urgent && !existing->second->started.load(std::memory_order_relaxed)) {
+        Start(existing->second, std::move(request.source), true);
+      }
+      continue;
+    }
     auto job = std::make_shared<Job>();
     jobs_.emplace(request.key, job);
-    pool_.Submit([job, source = std::move(request.source)] {
-      if (job->cancelled.load(std::memory_order_relaxed)) {
-        job->done.store(true, std::memory_order_release);
-        job->done.notify_all();
-        return;
-      }
-      job->started.store(true, std::memory_order_release);
-      Decode(*job, source);
-    });
+    Start(job, std::move(request.source), request.urgent);
+  }
+}
+
+void PicturePrefetch::Start(const std::shared_ptr<Job>& job, Source source, bool urgent) {
+  auto decode = [job, source = std::move(source)] {
+    if (job->started.exchange(true, std::memory_order_acq_rel)) return;  // its other hand-over ran it
+    if (job->cancelled.load(std::memory_order_relaxed)) {
+      job->done.store(true, std::memory_order_release);
+      job->done.notify_all();
+      return;
+    }
+    Decode(*job, source);
+  };
+  if (urgent) {
+    pool_.SubmitUrgent(std::move(decode));
+  } else {
+    pool_.Submit(std::move(decode));
   }
 }
 

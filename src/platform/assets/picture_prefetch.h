@@ -38,6 +38,8 @@ class PicturePrefetch {
   struct Request {
     std::string key;
     Source source;
+    // Decoded before the pool's other waiting jobs: the player is about to need it.
+    bool urgent = false;
   };
 
   explicit PicturePrefetch(WorkerPool& pool);
@@ -70,6 +72,8 @@ class PicturePrefetch {
     std::shared_ptr<Picture> picture;  // written by the worker before `done`
   };
   static void Decode(Job& job, const Source& source);
+  // Hands the job to the pool; a job handed over twice (asked for again as urgent) runs once.
+  void Start(const std::shared_ptr<Job>& job, Source source, bool urgent);
 
   WorkerPool& pool_;
   std::map<std::string, std::shared_ptr<Job>> jobs_;

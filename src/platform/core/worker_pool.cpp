@@ -53,14 +53,22 @@ void WorkerPool::Submit(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void WorkerPool::SubmitUrgent(std::function<void()> job) {
+  {
+    std::lock_guard lock(mutex_);
+    urgent_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
 std::size_t WorkerPool::Pending() const {
   std::lock_guard lock(mutex_);
-  return jobs_.size();
+  return jobs_.size() + urgent_.size();
 }
 
 void WorkerPool::WaitIdle() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
+  idle_.wait(lock, [this] { return jobs_.empty() && urgent_.empty() && running_ == 0; });
 }
 
 void WorkerPool::Work() {
@@ -68,10 +76,11 @@ void WorkerPool::Work() {
     std::function<void()> job;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || (!jobs_.empty() && running_ < parallel_); });
-      if (jobs_.empty()) return;  // stopping, and nothing left to run
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      wake_.wait(lock, [this] { return stopping_ || ((!jobs_.empty() || !urgent_.empty()) && running_ < parallel_); });
+      std::deque<std::function<void()>>& queue = urgent_.empty() ? jobs_ : urgent_;
+      if (queue.empty()) return;  // stopping, and nothing left to run
+      job = std::move(queue.front());
+      queue.pop_front();
       ++running_;
     }
     job();

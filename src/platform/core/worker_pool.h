@@ -11,7 +11,7 @@
 namespace glimmer {
 
 // A few threads that run jobs handed over by the main thread: decoding ahead, disk work. Jobs
-// run in the order given, never on the main thread; a job reports back through state it shares
+// run in the order given (urgent ones first), never on the main thread; a job reports back through state it shares
 // with its caller (see the callers), since nothing here resumes game code.
 class WorkerPool {
  public:
@@ -25,6 +25,8 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void Submit(std::function<void()> job);
+  // Runs before every job waiting that was not submitted this way (the player waits for it).
+  void SubmitUrgent(std::function<void()> job);
   // At most `jobs` (at least one) run at once from now on; the others wait their turn in order.
   void LimitParallelJobs(int jobs);
   // The cores this program may run on, less the main thread's (at least one).
@@ -44,6 +46,7 @@ class WorkerPool {
   int running_ = 0;
   int parallel_;
   std::deque<std::function<void()>> jobs_;
+  std::deque<std::function<void()>> urgent_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
