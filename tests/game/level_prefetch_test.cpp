@@ -241,5 +241,62 @@ TEST(LevelPrefetchTest, TheLoadingMaskHasTheChosenLevelDecodedBeforeItSetsItUp) 
   EXPECT_TRUE(g.LevelPictureDecodedAhead(76));
 }
 
+// What a level shows, worked out here from its level picture and its five lines: the original
+// is rows 25..374 (from the top) of the double picture; the difference picture is the same with
+// each difference's rectangle taken from 350 rows further down.
+void ExpectLevelPictures(const GameManager& g, int level, const char* how) {
+  const Picture double_ = DoublePictureOf(*LevelPictureFile(level));
+  ASSERT_TRUE(g.imageOriginalTexturePart && g.imageDifferenceTexPart) << how;
+  const Picture& original = *g.imageOriginalTexturePart;
+  const Picture& difference = *g.imageDifferenceTexPart;
+  ASSERT_EQ(original.Height(), 350);
+  auto at = [](const Picture& p, int x, int rowFromTop) { return p.GetPixel(x, p.Height() - 1 - rowFromTop); };
+  int wrongOriginal = 0, wrongDifference = 0, patched = 0;
+  for (int row = 0; row < 350; ++row) {
+    for (int x = 0; x < 480; ++x) {
+      int source = row + 25;
+      for (int k = 0; k < 5; ++k) {
+        const int top = g.imageY[k] - 25;
+        if (x >= g.imageX[k] && x < g.imageX[k] + g.imageWidth[k] && row >= top && row < top + g.imageHeight[k]) {
+          source = row + 375;
+        }
+      }
+      if (source != row + 25) ++patched;
+      if (at(original, x, row) != at(double_, x, row + 25)) ++wrongOriginal;
+      if (at(difference, x, row) != at(double_, x, source)) ++wrongDifference;
+    }
+  }
+  EXPECT_GT(patched, 0) << how;
+  EXPECT_EQ(wrongOriginal, 0) << how << ": pixels of the original picture";
+  EXPECT_EQ(wrongDifference, 0) << how << ": pixels of the difference picture";
+}
+
+// The same level set up from a picture decoded ahead (through the loading mask) and from one
+// decoded by the set-up itself shows the same two pictures, patches in their places.
+TEST(LevelPrefetchTest, ALevelSetUpFromItsPictureDecodedAheadShowsWhatItsOwnDecodingShows) {
+  testing::GeneratedGame game(0);
+  GameManager& g = game.game();
+  GameManager::currentLevel = 10;
+  g.NextLevel();
+  WorkerPool::Shared().WaitIdle();
+  GameManager::currentLevel = 57;
+  ASSERT_FALSE(g.LevelPictureDecodedAhead(57));
+  g.NextLevel();
+  ExpectLevelPictures(g, 57, "decoded by the set-up");
+  const Picture original = *g.imageOriginalTexturePart, difference = *g.imageDifferenceTexPart;
+
+  GameManager::currentLevel = 30;
+  g.NextLevel();
+  WorkerPool::Shared().WaitIdle();
+  g.PlayLevelBook(57);
+  WorkerPool::Shared().WaitIdle();
+  ASSERT_TRUE(g.LevelPictureDecodedAhead(57));
+  for (int frame = 0; frame < 60 && g.loadMask->ActiveSelf(); ++frame) game.scene->Tick(1.0 / 60);
+  ASSERT_FALSE(g.LevelPictureDecodedAhead(57)) << "the set-up took it";
+  ExpectLevelPictures(g, 57, "decoded ahead");
+  EXPECT_TRUE(SamePixels(original, *g.imageOriginalTexturePart));
+  EXPECT_TRUE(SamePixels(difference, *g.imageDifferenceTexPart));
+}
+
 }  // namespace
 }  // namespace glimmer
