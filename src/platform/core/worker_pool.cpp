@@ -4,6 +4,8 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace glimmer {
@@ -72,6 +74,12 @@ void WorkerPool::WaitIdle() {
 }
 
 void WorkerPool::Work() {
+#if defined(__linux__)
+  // Below the main thread: a worker woken onto the main thread's core waits for the frame there
+  // (or for another core) instead of taking it over for a slice of several milliseconds.
+  constexpr int kBelowTheMainThread = 10;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBelowTheMainThread);
+#endif
   for (;;) {
     std::function<void()> job;
     {
