@@ -268,6 +268,7 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAFullRedraw) {
 // sequences of such changes, drawn partially and whole, must give the same pixels every frame.
 TEST_F(PartialRedrawTest, RandomChangesUnderAndOverFadingLayersMatchAWholeRedraw) {
   const int seeds = 4, frames = 40;
+  int hiddenFrames = 0, underlayFrames = 0;
   for (int seed = 1; seed <= seeds; ++seed) {
     scene_ = std::make_unique<Scene>();
     std::mt19937 random(static_cast<unsigned>(seed));
@@ -281,7 +282,7 @@ TEST_F(PartialRedrawTest, RandomChangesUnderAndOverFadingLayersMatchAWholeRedraw
                               {40 + unit(random) * size.x * 0.4f, 40 + unit(random) * size.y * 0.3f},
                               Color{1, 1, 1, i % 3 == 0 ? 0.7f : 1});
       image.sprite = Sprite::FromPicture(Noise(20 + i * 7, 30 + i * 5, i % 2 ? PixelFormat::RGBA32 : PixelFormat::RGB24, random));
-      if (i == 5) image.Object().Transform().localEulerAngles = {0, 0, 23};
+      if (i == 5 || i == 2) image.Object().Transform().localEulerAngles = {0, 0, 23.0f + 40 * i};
       images.push_back(&image);
     }
     // A picture over the whole screen that fades (the loading mask), a flat shade, and what
@@ -293,6 +294,11 @@ TEST_F(PartialRedrawTest, RandomChangesUnderAndOverFadingLayersMatchAWholeRedraw
     message.sprite = images[1]->sprite;
     message.Object().SetActive(false);
     images.push_back(&message);
+    // An opaque picture over the whole screen (a menu's backdrop over the level) that hides what lies under it.
+    Image& cover = AddImage(canvas, "cover", {0, 0}, size, Color{1, 1, 1, 1});
+    cover.sprite = Sprite::FromPicture(Noise(45, 80, PixelFormat::RGB24, random));
+    cover.Object().SetActive(false);
+    images.push_back(&cover);
 
     const float alphas[] = {0, 0.15f, 0.4f, 0.75f, 1};
     std::ostringstream did;
@@ -301,7 +307,7 @@ TEST_F(PartialRedrawTest, RandomChangesUnderAndOverFadingLayersMatchAWholeRedraw
       const int changes = static_cast<int>(random() % 3);
       for (int c = 0; c < changes; ++c) {
         Image& image = *images[random() % images.size()];
-        switch (random() % 10) {
+        switch (random() % 12) {
           case 0:
           case 1:
             image.Object().Transform().localPosition = {anywhere().x, anywhere().y, 0};
@@ -332,14 +338,30 @@ TEST_F(PartialRedrawTest, RandomChangesUnderAndOverFadingLayersMatchAWholeRedraw
             mask.Object().SetAsLastSibling();
             did << " mask last";
             break;
+          case 9:
+            image.Object().Transform().localEulerAngles = {0, 0, unit(random) * 360};
+            did << " turn " << image.Object().Name();
+            break;
+          case 10:
+          case 11:
+            cover.Object().SetActive(!cover.Object().ActiveSelf());
+            cover.color.a = 1;
+            cover.Object().Transform().localPosition = {0, 0, 0};
+            did << " cover " << cover.Object().ActiveSelf();
+            break;
           default:
             did << " nothing";
             break;
         }
       }
       ASSERT_TRUE(BothWaysAlike()) << "seed " << seed << did.str();
+      hiddenFrames += runtime_->renderer().LastFrameStats().hiddenSteps > 0;
+      underlayFrames += runtime_->renderer().LastFrameStats().underlaySteps > 0;
     }
   }
+  // The sequences went where they should: under opaque covers and over kept pictures.
+  EXPECT_GT(hiddenFrames, 0);
+  EXPECT_GT(underlayFrames, 0);
 }
 
 // A picture kept of the first layers (a large translucent panel changing over them) must still
