@@ -31,6 +31,8 @@ using Game = testing::GeneratedGame;
 // the timing); a larger step jumps past what was decoded ahead.
 void LoadLevels(benchmark::State& state, int package, int step) {
   Game game(package);
+  // As the game's runtime does from its first frame on.
+  WorkerPool::Shared().LimitParallelJobs(WorkerPool::CoresBesideMainThread());
   GameManager& g = *game.controllers.gameManager;
   int level = 1;
   for (int i = 0; i < 3; ++i) g.NextLevel();  // warm up
