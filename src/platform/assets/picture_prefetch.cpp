@@ -37,7 +37,13 @@ void PicturePrefetch::Prefetch(std::vector<Request> requests) {
     if (wanted) {
       ++it;
     } else {
-      it->second->cancelled.store(true, std::memory_order_relaxed);
+      Job& job = *it->second;
+      job.cancelled.store(true, std::memory_order_relaxed);
+      // A picture decoded for nothing is freed on a worker: giving its pages back to the system can
+      // take the better part of a millisecond of the frame that changes level.
+      if (job.done.load(std::memory_order_acquire) && job.picture) {
+        pool_.Submit([picture = std::move(job.picture)]() mutable { picture.reset(); });
+      }
       it = jobs_.erase(it);
     }
   }
