@@ -1,5 +1,7 @@
 #include "packages/package_manager.h"
 
+#include "platform/core/big_block_pool.h"
+
 #include "book/fill_book_page.h"
 #include "game/game_manager.h"
 #include "game/level_description.h"
@@ -47,6 +49,8 @@ void PackageManager::SetPackage(int setForAsset, bool start) {
     myPictureBundle->Unload(true);
     myPictureBundle.reset();
   }
+  // Blocks kept for reuse fit the last package's pictures; another package's are of other sizes.
+  BigBlockPool::Shared().ReleaseKept();
   if (setForAsset != 0) {
     // 2.
     ACTIVE_PACKAGE = setForAsset;

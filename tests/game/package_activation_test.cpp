@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "bundle_writer.h"
 #include "game/game_manager.h"
 #include "game_fixture.h"
 #include "packages/package_manager.h"
 #include "packages/package_names.h"
+#include "platform/core/big_block_pool.h"
 #include "platform/graphics/picture.h"
 #include "platform/assets/content_bundle.h"
 #include "platform/ui/picture_element.h"
@@ -88,6 +90,26 @@ TEST_F(PackageActivationTest, ACompleteFolderActivatesAtOnce) {
   packages().SetPackage(0, true);
   EXPECT_EQ(packages().myPictureBundle, nullptr);
   EXPECT_EQ(store().GetInt("ACTIVE_PACKAGE"), 0);
+}
+
+// The blocks kept for reuse fit the last package's pictures; another package's are of other sizes,
+// so a switch lets them go instead of holding both kinds for the rest of the run.
+TEST_F(PackageActivationTest, ASwitchOfPackageLetsTheBlocksKeptForReuseGo) {
+  if (!BigBlockPool::KeepsBlocks()) GTEST_SKIP() << "the pool keeps nothing under a sanitizer";
+  InstallPackage("qx_corvils");
+  StartGame();
+  BigBlockPool& pool = BigBlockPool::Shared();
+  // The pool full of blocks kept from the first package.
+  const std::size_t bytes = std::size_t{1} << 20;
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < BigBlockPool::kKeptBytes / bytes; ++i) blocks.push_back(pool.Allocate(bytes));
+  for (void* block : blocks) pool.Free(block, bytes);
+  const std::size_t keptBefore = pool.KeptBytes();
+  ASSERT_GE(keptBefore, BigBlockPool::kKeptBytes / 2);
+  packages().SetPackage(2, true);
+  EXPECT_EQ(PackageManager::ACTIVE_PACKAGE, 2);
+  // What stays kept is only what the switch itself freed (the first package's pictures).
+  EXPECT_LT(pool.KeptBytes(), keptBefore / 2);
 }
 
 TEST_F(PackageActivationTest, ADamagedOrMissingBundleShowsFailedToLoad) {
