@@ -3,6 +3,8 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/text/right_to_left_shaper.h"
 #include "platform/text/text_renderer.h"
 #include "text_test_support.h"
@@ -137,6 +139,44 @@ TEST(FontLibraryTest, FontsOutliveTheFacesTheyWereOpenedFrom) {
     EXPECT_GT(drawn->w, 0);
     SDL_FreeSurface(drawn);
   }
+}
+
+// Which face draws a character is answered from each face's own character map, without opening
+// a font: for every face of the table, asked in turns across faces, the answer is the one the
+// face opened on its own gives.
+TEST(FontLibraryTest, CoverageIsEachFacesOwnAnswer) {
+  FontLibrary library(test::FixtureRoot());
+  ASSERT_TRUE(library.EnsureLoaded());
+  std::vector<const FontFace*> faces;
+  for (const std::string& field : library.FieldNames()) {
+    for (const FontFace* face : library.Chain(field)) {
+      if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+    }
+  }
+  ASSERT_GE(faces.size(), 10u);
+  // Latin, accents, Greek, Cyrillic, Hebrew, Arabic and its presentation forms, Devanagari,
+  // Bengali, Thai, Malayalam, kana, Han, Hangul, punctuation, a private-use and an unassigned one.
+  const std::u32string samples =
+      U"Ag9 \u00E9\u0103\u01B0\u03A9\u0416\u05D0\u05E9\u0627\u06CC\u06F1\uFEFB\u0915\u094D\u0995"
+      U"\u0E01\u0E34\u0D2E\u3042\u30AB\u65E5\u4E2D\uD55C\u2014\u00A0\uE000\U0001F600\U000E0100";
+  ASSERT_EQ(TTF_Init(), 0);
+  std::vector<TTF_Font*> own;
+  for (const FontFace* face : faces) {
+    own.push_back(TTF_OpenFontIndex(face->path.c_str(), 16, face->index));
+    ASSERT_NE(own.back(), nullptr) << face->id;
+  }
+  int covered = 0, uncovered = 0;
+  for (char32_t cp : samples) {
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+      const bool expected = TTF_GlyphIsProvided32(own[f], cp) != 0;
+      EXPECT_EQ(library.Covers(*faces[f], cp), expected) << faces[f]->id << " U+" << std::hex << std::uint32_t{cp};
+      (expected ? covered : uncovered)++;
+    }
+  }
+  EXPECT_GT(covered, 50);
+  EXPECT_GT(uncovered, 50);
+  for (TTF_Font* font : own) TTF_CloseFont(font);
+  TTF_Quit();
 }
 
 // The game's own table, once the build has installed its fonts: every field draws a sample of

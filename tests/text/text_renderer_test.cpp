@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <limits>
@@ -161,6 +162,86 @@ TEST_F(TextRendererTest, BestFitShrinksEveryLanguageIntoItsBox) {
     unboxed.wrap = true;
     EXPECT_EQ(InkOf(renderer_.Render(unboxed)->picture).total, InkOf(rendered->picture).total)
         << sample.name;
+  }
+}
+
+// One face serves every size a label asks for: laid out and drawn after the same face was set to
+// other sizes (larger, smaller, for other labels), a label is exactly what a library opening its
+// faces afresh makes of it, in every language.
+TEST_F(TextRendererTest, AFaceSetToAnotherSizeDrawsAsAFreshlyOpenedOne) {
+  FontLibrary shared(test::FixtureRoot());
+  TextRenderer reused(shared, /*cacheEntries=*/0);
+  int turn = 0;
+  for (const Sample& sample : LanguageSamples()) {
+    for (int size : {31, 12, 58, 23}) {
+      SCOPED_TRACE(std::string(sample.name) + " at " + std::to_string(size));
+      TextRequest request = Request(sample.text, sample.field);
+      request.rightToLeftVisual = sample.rightToLeft;
+      request.pixelSize = size;
+      // Every other one fitted into a box, which tries several sizes on the way.
+      if (++turn % 2 == 0) {
+        request.boxWidth = 260;
+        request.boxHeight = 90;
+        request.wrap = true;
+        request.bestFit = true;
+        request.minPixelSize = 6;
+      }
+      FontLibrary fresh(test::FixtureRoot());
+      const auto expected = TextRenderer(fresh, 0).Render(request);
+      const auto drawn = reused.Render(request);
+      EXPECT_EQ(drawn->pixelSize, expected->pixelSize);
+      EXPECT_EQ(drawn->textWidth, expected->textWidth);
+      EXPECT_EQ(drawn->textHeight, expected->textHeight);
+      EXPECT_EQ(drawn->lineCount, expected->lineCount);
+      ASSERT_EQ(drawn->picture.Width(), expected->picture.Width());
+      ASSERT_EQ(drawn->picture.Height(), expected->picture.Height());
+      EXPECT_TRUE(std::equal(drawn->picture.Data(), drawn->picture.Data() + static_cast<std::size_t>(drawn->picture.Width()) * drawn->picture.Height() * 4,
+                             expected->picture.Data()))
+          << "pixels differ";
+    }
+  }
+  EXPECT_LE(shared.OpenFontCount(), 13u) << "one font per face";
+}
+
+// Best fit starts its search where the text's extent points; whatever the text, the box and the
+// margin, it lands on the largest size that fits, as trying every size from the top would.
+TEST_F(TextRendererTest, BestFitFindsTheLargestSizeThatFits) {
+  struct FitCase {
+    const char* name;
+    std::string text;
+    int pixelSize, boxWidth, boxHeight, padding;
+    bool wrap;
+  };
+  const std::vector<FitCase> cases = {
+      {"title in a wide box", "Glimmerdown", 113, 810, 180, 0, true},
+      {"one digit in a short box", "0", 63, 180, 40, 0, true},
+      {"caption kept off its margin", "Margins around every caption", 40, 300, 60, 8, true},
+      {"sentence wrapped in a tall box", "Find the five differences between the two pictures", 60, 240, 400, 0, true},
+      {"sentence on one line", "Find the five differences between the two pictures", 60, 240, 400, 0, false},
+      {"long word split", "Supercalifragilisticexpialidocious", 50, 120, 200, 0, true},
+      {"Thai in a narrow box", "ค้นหาความแตกต่างห้าจุดระหว่างภาพสองภาพ", 48, 150, 120, 4, true},
+  };
+  FontLibrary& fonts = test::FixtureFonts();
+  TextLayout layout(fonts);
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextRequest request = Request(c.text, c.name[0] == 'T' ? "notoSerifThai" : "mPlus1p");
+    request.pixelSize = c.pixelSize;
+    request.boxWidth = c.boxWidth;
+    request.boxHeight = c.boxHeight;
+    request.padding = c.padding;
+    request.wrap = c.wrap;
+    request.bestFit = true;
+    request.minPixelSize = 4;
+    int expected = request.minPixelSize;
+    for (int size = c.pixelSize; size >= request.minPixelSize; --size) {
+      const TextLayoutResult attempt = layout.LayAtSize(request, size);
+      if (!attempt.overflow && !attempt.crowded && !attempt.brokeWords) {
+        expected = size;
+        break;
+      }
+    }
+    EXPECT_EQ(layout.Lay(request).pixelSize, expected);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -12,16 +13,6 @@
 #include "platform/core/mapped_file.h"
 
 namespace glimmer {
-
-namespace {
-
-constexpr int kCoverageProbeSize = 16;
-
-std::string OpenFontKey(const FontFace& face, int pixelSize) {
-  return face.id + '@' + std::to_string(pixelSize);
-}
-
-}  // namespace
 
 FontLibrary& FontLibrary::Instance() {
   static FontLibrary library;
@@ -46,8 +37,6 @@ void FontLibrary::SetRoot(std::filesystem::path resourceRoot) {
 std::filesystem::path FontLibrary::TablePath() const { return root_ / "Fonts" / "fonts.json"; }
 
 void FontLibrary::Clear() {
-  openFonts_.clear();
-  openFontIndex_.clear();
   for (auto& [id, state] : states_) {
     if (state.harfBuzzFont != nullptr) hb_font_destroy(state.harfBuzzFont);
   }
@@ -164,6 +153,15 @@ const FontFace* FontLibrary::Face(std::string_view faceId) {
 
 FontLibrary::FaceState& FontLibrary::StateOf(const FontFace& face) { return states_[face.id]; }
 
+const MappedFile* FontLibrary::FileOf(const FontFace& face, FaceState& state) {
+  if (!state.file && !state.fileMapFailed) {
+    state.file = MappedFile::Open(face.path);
+    state.fileMapFailed = !state.file || state.file->Size() > static_cast<std::size_t>(INT_MAX);
+    if (state.fileMapFailed) state.file.reset();
+  }
+  return state.file.get();
+}
+
 std::shared_ptr<TTF_Font> FontLibrary::OpenUncached(const FontFace& face, int pixelSize) {
   if (!ttfInitialized_) {
     if (TTF_Init() != 0) {
@@ -173,15 +171,10 @@ std::shared_ptr<TTF_Font> FontLibrary::OpenUncached(const FontFace& face, int pi
     ttfInitialized_ = true;
   }
   FaceState& state = StateOf(face);
-  if (!state.file && !state.fileMapFailed) {
-    state.file = MappedFile::Open(face.path);
-    state.fileMapFailed = !state.file || state.file->Size() > static_cast<std::size_t>(INT_MAX);
-    if (state.fileMapFailed) state.file.reset();
-  }
   // SDL_ttf sizes are points at 72 dpi, which makes them pixels per em.
   TTF_Font* font = nullptr;
-  if (state.file) {
-    SDL_RWops* bytes = SDL_RWFromConstMem(state.file->Data(), static_cast<int>(state.file->Size()));
+  if (const MappedFile* file = FileOf(face, state)) {
+    SDL_RWops* bytes = SDL_RWFromConstMem(file->Data(), static_cast<int>(file->Size()));
     if (bytes) font = TTF_OpenFontIndexRW(bytes, 1, pixelSize, face.index);
   } else {
     font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
@@ -199,21 +192,36 @@ std::shared_ptr<TTF_Font> FontLibrary::OpenUncached(const FontFace& face, int pi
 
 std::shared_ptr<TTF_Font> FontLibrary::Open(const FontFace& face, int pixelSize) {
   if (pixelSize < 1) pixelSize = 1;
-  const std::string key = OpenFontKey(face, pixelSize);
-  if (auto found = openFontIndex_.find(key); found != openFontIndex_.end()) {
-    openFonts_.splice(openFonts_.begin(), openFonts_, found->second);
-    return found->second->font;
-  }
   if (reportedFaces_.count(face.id) != 0) return nullptr;
+  std::vector<SizedFont>& fonts = StateOf(face).fonts;
+  auto bringToFront = [&fonts](std::vector<SizedFont>::iterator it) {
+    std::rotate(fonts.begin(), it, it + 1);
+    return fonts.front().font;
+  };
+  if (auto same = std::find_if(fonts.begin(), fonts.end(), [pixelSize](const SizedFont& f) { return f.pixelSize == pixelSize; });
+      same != fonts.end()) {
+    return bringToFront(same);
+  }
+  // A font nobody holds any more is set to the new size: the face's tables stay read.
+  for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+    if (it->font.use_count() != 1 || TTF_SetFontSize(it->font.get(), pixelSize) != 0) continue;
+    it->pixelSize = pixelSize;
+    std::shared_ptr<TTF_Font> font = bringToFront(it);
+    // Fonts opened beside it while others were held are not needed now.
+    fonts.erase(std::remove_if(fonts.begin() + 1, fonts.end(), [](const SizedFont& f) { return f.font.use_count() == 1; }),
+                fonts.end());
+    return font;
+  }
   std::shared_ptr<TTF_Font> font = OpenUncached(face, pixelSize);
   if (!font) return nullptr;
-  openFonts_.push_front(OpenFont{key, font});
-  openFontIndex_[key] = openFonts_.begin();
-  while (openFonts_.size() > kMaxOpenFonts) {
-    openFontIndex_.erase(openFonts_.back().key);
-    openFonts_.pop_back();
-  }
+  fonts.insert(fonts.begin(), SizedFont{font, pixelSize});
   return font;
+}
+
+std::size_t FontLibrary::OpenFontCount() const {
+  std::size_t count = 0;
+  for (const auto& [id, state] : states_) count += state.fonts.size();
+  return count;
 }
 
 bool FontLibrary::Covers(const FontFace& face, char32_t codePoint) {
@@ -221,12 +229,9 @@ bool FontLibrary::Covers(const FontFace& face, char32_t codePoint) {
   if (auto known = state.coverage.find(codePoint); known != state.coverage.end()) {
     return known->second;
   }
-  if (!state.coverageFont && !state.coverageOpenFailed) {
-    state.coverageFont = OpenUncached(face, kCoverageProbeSize);
-    state.coverageOpenFailed = !state.coverageFont;
-  }
-  const bool covered =
-      state.coverageFont && TTF_GlyphIsProvided32(state.coverageFont.get(), codePoint) != 0;
+  hb_font_t* font = HarfBuzzFont(face);
+  hb_codepoint_t glyph = 0;
+  const bool covered = font != nullptr && hb_font_get_nominal_glyph(font, codePoint, &glyph) && glyph != 0;
   state.coverage.emplace(codePoint, covered);
   return covered;
 }
@@ -240,11 +245,16 @@ void FontLibrary::PrepareForRun(TTF_Font* font, std::string_view scriptTag, bool
 hb_font_t* FontLibrary::HarfBuzzFont(const FontFace& face) {
   FaceState& state = StateOf(face);
   if (state.harfBuzzFont != nullptr || state.harfBuzzFailed) return state.harfBuzzFont;
-  hb_blob_t* blob = hb_blob_create_from_file_or_fail(face.path.c_str());
-  if (blob == nullptr) {
+  const MappedFile* file = FileOf(face, state);
+  if (file == nullptr) {
     state.harfBuzzFailed = true;
     return nullptr;
   }
+  // HarfBuzz reads the tables it needs straight from the mapping, which the blob keeps alive.
+  auto* holder = new std::shared_ptr<const MappedFile>(state.file);
+  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(file->Data()), static_cast<unsigned>(file->Size()),
+                                   HB_MEMORY_MODE_READONLY, holder,
+                                   [](void* held) { delete static_cast<std::shared_ptr<const MappedFile>*>(held); });
   hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(face.index));
   hb_blob_destroy(blob);
   if (hb_face_get_glyph_count(hbFace) == 0) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,13 +33,14 @@ struct FontFace {
 // last one draws what nothing covers (as boxes).
 //
 // The table is "<root>/Fonts/fonts.json"; a face's file is looked up in "<root>/Fonts/" (an
-// absolute file path is taken as it is). The table is read on first use; faces are opened per
-// pixel size when first needed and kept, least recently used ones closed past a bound.
+// absolute file path is taken as it is). The table is read on first use. A face is opened once
+// and set to each pixel size it is asked for: opening one costs a tenth of a millisecond to
+// two, and a label fitted to its box tries half a dozen sizes. Only a font still held by a
+// caller keeps its size; the face then gets another font for the new size.
 // Main thread only, like the rest of the engine.
 class FontLibrary {
  public:
   static constexpr std::string_view kDefaultField = "mPlus1p";
-  static constexpr std::size_t kMaxOpenFonts = 48;
 
   // The process-wide library, rooted at the packaged resources.
   static FontLibrary& Instance();
@@ -69,15 +69,18 @@ class FontLibrary {
   const std::vector<const FontFace*>& Chain(std::string_view field);
   const FontFace* Face(std::string_view faceId);
 
-  // The face opened at a pixel size (em size in pixels); nullptr if its file cannot be opened.
+  // The face at a pixel size (em size in pixels); nullptr if its file cannot be opened. The font
+  // keeps that size while it is held; let go, it may be set to another size by the next call.
   std::shared_ptr<TTF_Font> Open(const FontFace& face, int pixelSize);
-  // Whether the face has a glyph for the code point. A face that cannot be opened covers nothing.
+  // Whether the face has a glyph for the code point, from its character map (no font opened).
+  // A face that cannot be read covers nothing.
   bool Covers(const FontFace& face, char32_t codePoint);
   // HarfBuzz's view of the face at its design units (scale = units per em); nullptr if the file
   // cannot be read.
   hb_font_t* HarfBuzzFont(const FontFace& face);
 
-  std::size_t OpenFontCount() const { return openFonts_.size(); }
+  // Fonts open over all faces: one per face, more only while callers hold several sizes at once.
+  std::size_t OpenFontCount() const;
 
   // Sets what SDL_ttf shapes the next measurement or rendering with: the run's script tag and
   // direction (left to right unless the run's text is given in reading order of a right-to-left
@@ -85,25 +88,26 @@ class FontLibrary {
   static void PrepareForRun(TTF_Font* font, std::string_view scriptTag, bool rightToLeft = false);
 
  private:
+  struct SizedFont {
+    std::shared_ptr<TTF_Font> font;
+    int pixelSize = 0;
+  };
   struct FaceState {
-    std::shared_ptr<TTF_Font> coverageFont;
-    bool coverageOpenFailed = false;
     std::unordered_map<char32_t, bool> coverage;
     hb_font_t* harfBuzzFont = nullptr;
     bool harfBuzzFailed = false;
-    // The face's file, mapped once and shared by every size opened: a label fitted to its box
-    // opens the face at several sizes, and reading the file through for each cost milliseconds.
+    // The face's file, mapped once and shared by its fonts and HarfBuzz's view of it.
     std::shared_ptr<const MappedFile> file;
     bool fileMapFailed = false;
-  };
-  struct OpenFont {
-    std::string key;
-    std::shared_ptr<TTF_Font> font;
+    // Most recently used first.
+    std::vector<SizedFont> fonts;
   };
 
   void Clear();
   bool Load();
   FaceState& StateOf(const FontFace& face);
+  // The face's file, mapped on first use; null if it cannot be.
+  const MappedFile* FileOf(const FontFace& face, FaceState& state);
   std::shared_ptr<TTF_Font> OpenUncached(const FontFace& face, int pixelSize);
 
   std::filesystem::path root_;
@@ -114,9 +118,6 @@ class FontLibrary {
   std::map<std::string, FontFace, std::less<>> faces_;
   std::map<std::string, std::vector<const FontFace*>, std::less<>> chains_;
   std::unordered_map<std::string, FaceState> states_;
-  // Most recently used first.
-  std::list<OpenFont> openFonts_;
-  std::unordered_map<std::string, std::list<OpenFont>::iterator> openFontIndex_;
   std::set<std::string, std::less<>> reportedFields_;
   std::set<std::string, std::less<>> reportedFaces_;
   std::vector<const FontFace*> emptyChain_;

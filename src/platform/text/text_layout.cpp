@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/text/harfbuzz_run_shaper.h"
@@ -227,6 +228,26 @@ std::vector<std::pair<std::size_t, std::size_t>> FillLines(const std::vector<Pie
   return lines;
 }
 
+// Where the best fit probably lies, from the layout at the largest size: a line's width and
+// height grow with the size, and wrapped text's height with its square (more lines, each
+// taller). Nothing when the extent says nothing (no text, or words split at that size).
+std::optional<int> FittingSizeGuess(const TextRequest& request, const TextLayoutResult& largest) {
+  if (largest.textWidth <= 0 || largest.textHeight <= 0 || largest.brokeWords) return std::nullopt;
+  const int padX = request.boxWidth > 0 ? request.padding : 0;
+  const int padY = request.boxHeight > 0 ? request.padding : 0;
+  double ratio = 1.0;
+  if (request.boxWidth > 0) {
+    ratio = std::min(ratio, static_cast<double>(request.boxWidth - 2 * padX) / largest.textWidth);
+  }
+  if (request.boxHeight > 0) {
+    const double tall = static_cast<double>(request.boxHeight - 2 * padY) / largest.textHeight;
+    const bool wraps = request.wrap && request.boxWidth > 0 && largest.lines.size() > 1;
+    ratio = std::min(ratio, wraps ? std::sqrt(std::max(tall, 0.0)) : tall);
+  }
+  if (!(ratio > 0)) return std::nullopt;
+  return static_cast<int>(std::floor(largest.pixelSize * ratio));
+}
+
 }  // namespace
 
 TextLayoutResult TextLayout::LayAtSize(const TextRequest& original, int pixelSize) {
@@ -341,20 +362,28 @@ TextLayoutResult TextLayout::Lay(const TextRequest& original) {
   TextLayoutResult best = LayAtSize(request, largest);
   if (fits(best)) return best;
   const int smallest = request.minPixelSize;
-  // The largest size that fits; width and height shrink with the size.
+  // The largest size that fits; width and height shrink with the size. Each size tried is a
+  // layout of its own, so the search starts where the text's extent at the largest size says
+  // the fit lies, and then tries its neighbour: usually two tries, not half a dozen.
   int low = smallest;
   int high = largest - 1;
+  std::optional<int> next = FittingSizeGuess(request, best);
+  bool firstTry = true;
   bool found = false;
   while (low <= high) {
-    const int middle = low + (high - low) / 2;
+    const int middle = next ? std::clamp(*next, low, high) : low + (high - low) / 2;
+    next.reset();
     TextLayoutResult attempt = LayAtSize(request, middle);
-    if (fits(attempt)) {
+    const bool fitted = fits(attempt);
+    if (fitted) {
       best = std::move(attempt);
       found = true;
       low = middle + 1;
     } else {
       high = middle - 1;
     }
+    if (firstTry) next = fitted ? middle + 1 : middle - 1;
+    firstTry = false;
   }
   if (!found) best = LayAtSize(request, smallest);
   return best;
