@@ -407,5 +407,64 @@ TEST_F(PartialRedrawTest, AFullScreenLayerOverAKeptPrefixKeepsAllThatLiesUnderIt
   EXPECT_EQ(runtime_->renderer().LastFrameStats().underlaySteps, 4);
 }
 
+
+// The still layers kept as a picture (a panel changing over them) stay kept when a full-screen layer
+// comes over everything: while it fades in, what moves under it is mended from that picture, and
+// only the layers over the still ones are drawn again there. When the still layers change under it
+// (recoloured, repainted, one going or coming, one moved over the others) or the screen changes
+// size, that picture is stale where they changed and must not show.
+TEST_F(PartialRedrawTest, WhatMovesUnderAFadingLayerIsMendedFromTheStillLayersUnderIt) {
+  struct Change {
+    const char* what;
+    std::function<void(Image& still, Image& slidIn, const std::shared_ptr<Picture>& backdrop)> apply;
+  };
+  const Change changes[] = {
+      {"nothing else changes", [](Image&, Image&, const std::shared_ptr<Picture>&) {}},
+      {"a still layer recoloured", [](Image& still, Image&, const std::shared_ptr<Picture>&) { still.color = ToColor(kBlue); }},
+      {"the backdrop repainted",
+       [](Image&, Image&, const std::shared_ptr<Picture>& backdrop) { backdrop->SetPixel(40, 80, kRed); backdrop->Apply(); }},
+      {"a still layer goes", [](Image& still, Image&, const std::shared_ptr<Picture>&) { still.Object().SetActive(false); }},
+      {"a layer comes among the still ones", [](Image&, Image& slidIn, const std::shared_ptr<Picture>&) { slidIn.Object().SetActive(true); }},
+      {"a still layer moved over all", [](Image& still, Image&, const std::shared_ptr<Picture>&) { still.Object().SetAsLastSibling(); }},
+      {"the screen changes size",
+       [this](Image&, Image&, const std::shared_ptr<Picture>&) {
+         runtime_->ResizeWindow(540, 800);
+         ASSERT_TRUE(reference_->Resize(static_cast<int>(Screen::width()), static_cast<int>(Screen::height())));
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    // Each from a fresh start: what the renderer kept in the last case does not decide this one.
+    UseProfile("phone");
+    reference_ = Renderer::CreateHeadless(runtime_->renderer().Width(), runtime_->renderer().Height());
+    ASSERT_TRUE(reference_);
+    reference_->SetPartialRedraw(false);
+    std::mt19937 random(5);
+    Vector2 size;
+    SceneObject& canvas = CanvasWithBackdrop(random, size);
+    const std::shared_ptr<Picture> backdrop = canvas.Find("back")->GetComponent<Image>()->sprite->picture;
+    Image& slidIn = AddImage(canvas, "slidIn", {60, 150}, {120, 90}, Color{0.3f, 0.9f, 0.5f, 0.8f});
+    slidIn.Object().SetActive(false);
+    Image& still = AddImage(canvas, "still", {-100, 300}, {160, 120}, ToColor(kRed));
+    Image& moving = AddImage(canvas, "moving", {0, -200}, {90, 70}, ToColor(kGreen));
+    moving.sprite = Sprite::FromPicture(Noise(30, 24, PixelFormat::RGBA32, random));
+    Image& panel = AddImage(canvas, "panel", {0, 0}, size * 0.95f, Color{1, 1, 0.6f, 0.4f});
+    Image& mask = AddImage(canvas, "mask", {0, 0}, size, Color{1, 1, 1, 0});
+    mask.sprite = Sprite::FromPicture(Noise(60, 110, PixelFormat::RGB24, random));
+    ASSERT_TRUE(KeepTheStillLayersUnder(panel, moving));
+    long fromStill = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+      SCOPED_TRACE(::testing::Message() << "frame " << frame << " of the fade");
+      if (frame == 3) change.apply(still, slidIn, backdrop);
+      mask.color.a = 0.1f + 0.12f * frame;
+      moving.Object().Transform().localPosition = {-60.0f + 35 * frame, -200.0f + 20 * frame, 0};
+      ASSERT_TRUE(BothWaysAlike());
+      if (frame < 3) fromStill += runtime_->renderer().LastFrameStats().repairedFromStillPixels;
+    }
+    // Before the change, what moved under the fading layer was mended from the still picture.
+    EXPECT_GT(fromStill, 0);
+  }
+}
+
 }  // namespace
 }  // namespace glimmer

@@ -261,14 +261,28 @@ void Renderer::Render(Scene& scene) {
     }
     stats_.damagedPixels += box.Area();
   }
-  // Where the layers under the kept picture changed, they are drawn again from the clear colour.
+  // Where the layers under the kept picture changed, they are drawn again: over the still picture
+  // of the first of them where that holds, from the clear colour where those changed too.
   for (const PixelBox& box : underDamage_) {
+    stats_.underlayRepairedPixels += box.Area();
+    if (fromStill_ > 0) {
+      SDL_RenderFlush(renderer_);
+      CopyBox(box, stillUnderlay_.data(), static_cast<std::size_t>(width_), static_cast<std::uint32_t*>(surface_->pixels),
+              static_cast<std::size_t>(surface_->pitch) / 4);
+      stats_.repairedFromStillPixels += box.Area();
+      continue;
+    }
     const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     SDL_RenderSetClipRect(renderer_, &rect);
     SDL_RenderFillRect(renderer_, &rect);
-    stats_.underlayRepairedPixels += box.Area();
   }
-  activeDamage_ = underDamage_.empty() ? &damage_ : &underDamage_;
+  for (const PixelBox& box : stillDamage_) {
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_RenderFillRect(renderer_, &rect);
+    stats_.repairedFromStillPixels -= box.Area();
+  }
+  activeDamage_ = !stillDamage_.empty() ? &stillDamage_ : !underDamage_.empty() ? &underDamage_ : &damage_;
   stats_.damageRects = static_cast<int>(damage_.size());
   for (const CanvasPass& pass : passes) DrawPass(pass);
   if (!underDamage_.empty()) SaveUnderDamage();
@@ -295,6 +309,10 @@ void Renderer::PlanUnderlay() {
   underDamage_.clear();
   const bool current = underlayCurrent_;
   underlayCurrent_ = false;
+  fromStill_ = 0;
+  stillDamage_.clear();
+  const bool stillCurrent = stillCurrent_;
+  stillCurrent_ = false;
   // Off, every frame is drawn whole: the reference a partial redraw must equal.
   if (!painter_ || !partialRedraw_) return;
   const std::size_t first = static_cast<std::size_t>(coverStep_);
@@ -317,6 +335,7 @@ void Renderer::PlanUnderlay() {
   if (underlayKept_ && current && haveFrame_ && underlaySize_[0] == width_ && underlaySize_[1] == height_ &&
       clearColor_ == drawnClearColor_ && length <= visible && underlayLength_ <= drawnSteps_.size() && !deeperCover) {
     if (UnderDamage(underlayLength_, length, underDamage_) * 2 <= screenPixels) {
+      if (underlayUnderCover_ && stillCurrent) PlanStillUnderlay(length);
       AddUnderDamageToDamage();
       fromUnderlay_ = length;
       underlayLength_ = length;
@@ -331,6 +350,8 @@ void Renderer::PlanUnderlay() {
   // the picture of the last frame's steps: that picture is taken as the one under the layer.
   if (whole && haveFrame_ && clearColor_ == drawnClearColor_ && underTop > 0 && underTop <= visible) {
     if (UnderDamage(drawnSteps_.size(), underTop, underDamage_) * 2 <= screenPixels) {
+      // The still prefix kept before the layer came stays, under the new picture.
+      if (MoveUnderlayToStill(current, underTop)) PlanStillUnderlay(underTop);
       KeepTargetAsUnderlay(underTop);
       fromUnderlay_ = underTop;
       underlayUsed_ = true;
@@ -392,39 +413,123 @@ void Renderer::AddUnderDamageToDamage() {
 
 void Renderer::SaveUnderDamage() {
   SDL_RenderFlush(renderer_);
-  const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
   for (const PixelBox& box : underDamage_) {
-    for (int row = box.y0; row < box.y1; ++row) {
-      std::copy_n(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch) + box.x0,
-                  box.x1 - box.x0, underlay_.data() + static_cast<std::size_t>(row) * width_ + box.x0);
-    }
+    CopyBox(box, static_cast<const std::uint32_t*>(surface_->pixels), static_cast<std::size_t>(surface_->pitch) / 4,
+            underlay_.data(), static_cast<std::size_t>(width_));
   }
   underDamage_.clear();
   activeDamage_ = &damage_;
 }
 
+bool Renderer::MoveUnderlayToStill(bool current, std::size_t length) {
+  const std::size_t full = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  if (!underlayKept_ || !current || underlaySize_[0] != width_ || underlaySize_[1] != height_ ||
+      underlayLength_ == 0 || underlayLength_ >= length || underlayLength_ > drawnSteps_.size() || underlay_.size() != full) {
+    return false;
+  }
+  // The cover's picture takes the other memory; KeepUnderlay fills it.
+  std::swap(underlay_, stillUnderlay_);
+  underlayKept_ = false;
+  stillLength_ = underlayLength_;
+  return true;
+}
+
+bool Renderer::PlanStillUnderlay(std::size_t length) {
+  const std::size_t full = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  const std::size_t first = static_cast<std::size_t>(coverStep_);
+  const std::size_t oldLength = stillLength_;
+  if (oldLength == 0 || oldLength > drawnSteps_.size() || stillUnderlay_.size() != full) return false;
+  // Steps under the still ones may have gone (the rings of the differences found, as the next level
+  // is asked for) or come: the still ones now end where the step that stood over them is.
+  std::size_t now = oldLength;
+  if (oldLength < drawnSteps_.size()) {
+    const std::uint64_t above = drawnSteps_[oldLength].key;
+    const auto distance = [&](std::size_t at) { return at > oldLength ? at - oldLength : oldLength - at; };
+    std::size_t best = length;
+    for (std::size_t i = 1; i < length; ++i) {
+      if (steps_[first + i].signature == above && (best == length || distance(i) < distance(best))) best = i;
+    }
+    if (best < length) now = best;
+  }
+  if (now >= length) return false;
+  const long screenPixels = static_cast<long>(width_) * height_;
+  if (UnderDamage(oldLength, now, stillDamage_) * 2 > screenPixels) {
+    stillDamage_.clear();
+    return false;
+  }
+  // Where the still steps are drawn again, so are those over them up to the cover (the same boxes:
+  // a translucent one drawn twice over itself would differ).
+  if (!stillDamage_.empty()) {
+    ClearDamageTiles();
+    for (const PixelBox& box : underDamage_) MarkDamage(box);
+    for (const PixelBox& box : stillDamage_) MarkDamage(box);
+    underDamage_.clear();
+    DamageRectangles(underDamage_);
+  }
+  stillLength_ = now;
+  fromStill_ = now;
+  stillCurrent_ = true;
+  return true;
+}
+
+void Renderer::SaveStillDamage() {
+  SDL_RenderFlush(renderer_);
+  for (const PixelBox& box : stillDamage_) {
+    CopyBox(box, static_cast<const std::uint32_t*>(surface_->pixels), static_cast<std::size_t>(surface_->pitch) / 4,
+            stillUnderlay_.data(), static_cast<std::size_t>(width_));
+  }
+  stillDamage_.clear();
+  activeDamage_ = underDamage_.empty() ? &damage_ : &underDamage_;
+}
+
+void Renderer::CopyBox(const PixelBox& box, const std::uint32_t* from, std::size_t fromStride, std::uint32_t* to,
+                       std::size_t toStride) {
+  for (int row = box.y0; row < box.y1; ++row) {
+    std::copy_n(from + static_cast<std::size_t>(row) * fromStride + box.x0, box.x1 - box.x0,
+                to + static_cast<std::size_t>(row) * toStride + box.x0);
+  }
+}
+
 void Renderer::PrepareUnderlay(double frameMs) {
   const std::size_t full = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  if (!painter_ || underlay_.size() >= full || frameMs > kPrepareUnderlayBelowMs) return;
+  if (!painter_ || frameMs > kPrepareUnderlayBelowMs) return;
   // Reserved whole at once, touched a slice at a time (fresh pages cost a fault each).
-  underlay_.reserve(full);
-  underlay_.resize(std::min(full, underlay_.size() + kUnderlayPixelsPerFrame));
+  std::vector<std::uint32_t>& memory = underlay_.size() < full ? underlay_ : stillUnderlay_;
+  if (memory.size() >= full) return;
+  memory.reserve(full);
+  memory.resize(std::min(full, memory.size() + kUnderlayPixelsPerFrame));
 }
 
 void Renderer::KeepTargetAsUnderlay(std::size_t length) {
   keepUnderlayAt_ = length;
   keepUnderCover_ = true;
-  KeepUnderlay();
+  // Where the layers under it changed, their picture is saved once they are drawn again.
+  KeepUnderlay(&underDamage_);
 }
 
-void Renderer::KeepUnderlay() {
+void Renderer::KeepUnderlay(const std::vector<PixelBox>* savedLater) {
   SDL_RenderFlush(renderer_);
   underlay_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   underlayKept_ = true;
-  const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
-  for (int row = 0; row < height_; ++row) {
-    std::copy_n(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch), width_,
-                underlay_.data() + static_cast<std::size_t>(row) * width_);
+  const auto* target = static_cast<const std::uint32_t*>(surface_->pixels);
+  const std::size_t stride = static_cast<std::size_t>(surface_->pitch) / 4;
+  // Band by band (the boxes are made of damage tiles), what lies outside the boxes.
+  std::vector<std::pair<int, int>> skipped;
+  for (int y0 = 0; y0 < height_; y0 += kDamageTile) {
+    const int y1 = std::min(height_, y0 + kDamageTile);
+    skipped.clear();
+    if (savedLater) {
+      for (const PixelBox& box : *savedLater) {
+        if (box.y0 <= y0 && box.y1 >= y1) skipped.emplace_back(box.x0, box.x1);
+      }
+    }
+    std::sort(skipped.begin(), skipped.end());
+    int x = 0;
+    for (const auto& [x0, x1] : skipped) {
+      if (x0 > x) CopyBox({x, y0, x0, y1}, target, stride, underlay_.data(), static_cast<std::size_t>(width_));
+      x = std::max(x, x1);
+    }
+    if (x < width_) CopyBox({x, y0, width_, y1}, target, stride, underlay_.data(), static_cast<std::size_t>(width_));
   }
   underlayLength_ = keepUnderlayAt_;
   underlaySize_[0] = width_;
@@ -459,11 +564,8 @@ void Renderer::RestoreUnderlayNow() {
 
 void Renderer::RestoreUnderlay(const PixelBox& box) {
   SDL_RenderFlush(renderer_);
-  auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
-  for (int row = box.y0; row < box.y1; ++row) {
-    std::copy_n(underlay_.data() + static_cast<std::size_t>(row) * width_ + box.x0, box.x1 - box.x0,
-                reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch) + box.x0);
-  }
+  CopyBox(box, underlay_.data(), static_cast<std::size_t>(width_), static_cast<std::uint32_t*>(surface_->pixels),
+          static_cast<std::size_t>(surface_->pitch) / 4);
 }
 
 void Renderer::ResolveVisibleSteps() {
@@ -686,8 +788,11 @@ bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_pt
   const std::size_t position = static_cast<std::size_t>(index - coverStep_);
   const PixelBox& drawn = steps_[static_cast<std::size_t>(index)].bounds;
   if (position < fromUnderlay_) {
-    // Under the kept picture: drawn only where it changed.
-    if (!std::any_of(underDamage_.begin(), underDamage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); })) {
+    // Under the kept picture: drawn only where it changed (under the still picture, only where
+    // that changed).
+    if (fromStill_ > 0 && position == fromStill_) SaveStillDamage();
+    const std::vector<PixelBox>& changed = position < fromStill_ ? stillDamage_ : underDamage_;
+    if (!std::any_of(changed.begin(), changed.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); })) {
       ++stats_.underlaySteps;
       return false;
     }
