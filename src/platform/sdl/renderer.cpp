@@ -261,28 +261,14 @@ void Renderer::Render(Scene& scene) {
     }
     stats_.damagedPixels += box.Area();
   }
-  // Where the layers under the kept picture changed, they are drawn again: over the still picture
-  // of the first of them where that holds, from the clear colour where those changed too.
+  // Where the layers under the kept picture changed, they are drawn again from the clear colour.
   for (const PixelBox& box : underDamage_) {
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_RenderFillRect(renderer_, &rect);
     stats_.underlayRepairedPixels += box.Area();
-    if (fromStill_ > 0) {
-      SDL_RenderFlush(renderer_);
-      CopyBox(box, stillUnderlay_.data(), static_cast<std::size_t>(width_), static_cast<std::uint32_t*>(surface_->pixels),
-              static_cast<std::size_t>(surface_->pitch) / 4);
-      stats_.repairedFromStillPixels += box.Area();
-      continue;
-    }
-    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    SDL_RenderSetClipRect(renderer_, &rect);
-    SDL_RenderFillRect(renderer_, &rect);
   }
-  for (const PixelBox& box : stillDamage_) {
-    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    SDL_RenderSetClipRect(renderer_, &rect);
-    SDL_RenderFillRect(renderer_, &rect);
-    stats_.repairedFromStillPixels -= box.Area();
-  }
-  activeDamage_ = !stillDamage_.empty() ? &stillDamage_ : !underDamage_.empty() ? &underDamage_ : &damage_;
+  activeDamage_ = underDamage_.empty() ? &damage_ : &underDamage_;
   stats_.damageRects = static_cast<int>(damage_.size());
   for (const CanvasPass& pass : passes) DrawPass(pass);
   if (!underDamage_.empty()) SaveUnderDamage();
@@ -309,10 +295,6 @@ void Renderer::PlanUnderlay() {
   underDamage_.clear();
   const bool current = underlayCurrent_;
   underlayCurrent_ = false;
-  fromStill_ = 0;
-  stillDamage_.clear();
-  const bool stillCurrent = stillCurrent_;
-  stillCurrent_ = false;
   // Off, every frame is drawn whole: the reference a partial redraw must equal.
   if (!painter_ || !partialRedraw_) return;
   const std::size_t first = static_cast<std::size_t>(coverStep_);
@@ -335,7 +317,6 @@ void Renderer::PlanUnderlay() {
   if (underlayKept_ && current && haveFrame_ && underlaySize_[0] == width_ && underlaySize_[1] == height_ &&
       clearColor_ == drawnClearColor_ && length <= visible && underlayLength_ <= drawnSteps_.size() && !deeperCover) {
     if (UnderDamage(underlayLength_, length, underDamage_) * 2 <= screenPixels) {
-      if (underlayUnderCover_ && stillCurrent) PlanStillUnderlay(length);
       AddUnderDamageToDamage();
       fromUnderlay_ = length;
       underlayLength_ = length;
@@ -350,8 +331,6 @@ void Renderer::PlanUnderlay() {
   // the picture of the last frame's steps: that picture is taken as the one under the layer.
   if (whole && haveFrame_ && clearColor_ == drawnClearColor_ && underTop > 0 && underTop <= visible) {
     if (UnderDamage(drawnSteps_.size(), underTop, underDamage_) * 2 <= screenPixels) {
-      // The still prefix kept before the layer came stays, under the new picture.
-      if (MoveUnderlayToStill(current, underTop)) PlanStillUnderlay(underTop);
       KeepTargetAsUnderlay(underTop);
       fromUnderlay_ = underTop;
       underlayUsed_ = true;
@@ -413,91 +392,23 @@ void Renderer::AddUnderDamageToDamage() {
 
 void Renderer::SaveUnderDamage() {
   SDL_RenderFlush(renderer_);
+  const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
   for (const PixelBox& box : underDamage_) {
-    CopyBox(box, static_cast<const std::uint32_t*>(surface_->pixels), static_cast<std::size_t>(surface_->pitch) / 4,
-            underlay_.data(), static_cast<std::size_t>(width_));
+    for (int row = box.y0; row < box.y1; ++row) {
+      std::copy_n(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch) + box.x0,
+                  box.x1 - box.x0, underlay_.data() + static_cast<std::size_t>(row) * width_ + box.x0);
+    }
   }
   underDamage_.clear();
   activeDamage_ = &damage_;
 }
 
-bool Renderer::MoveUnderlayToStill(bool current, std::size_t length) {
-  const std::size_t full = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  if (!underlayKept_ || !current || underlaySize_[0] != width_ || underlaySize_[1] != height_ ||
-      underlayLength_ == 0 || underlayLength_ >= length || underlayLength_ > drawnSteps_.size() || underlay_.size() != full) {
-    return false;
-  }
-  // The cover's picture takes the other memory; KeepUnderlay fills it.
-  std::swap(underlay_, stillUnderlay_);
-  underlayKept_ = false;
-  stillLength_ = underlayLength_;
-  return true;
-}
-
-bool Renderer::PlanStillUnderlay(std::size_t length) {
-  const std::size_t full = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  const std::size_t first = static_cast<std::size_t>(coverStep_);
-  const std::size_t oldLength = stillLength_;
-  if (oldLength == 0 || oldLength > drawnSteps_.size() || stillUnderlay_.size() != full) return false;
-  // Steps under the still ones may have gone (the rings of the differences found, as the next level
-  // is asked for) or come: the still ones now end where the step that stood over them is.
-  std::size_t now = oldLength;
-  if (oldLength < drawnSteps_.size()) {
-    const std::uint64_t above = drawnSteps_[oldLength].key;
-    const auto distance = [&](std::size_t at) { return at > oldLength ? at - oldLength : oldLength - at; };
-    std::size_t best = length;
-    for (std::size_t i = 1; i < length; ++i) {
-      if (steps_[first + i].signature == above && (best == length || distance(i) < distance(best))) best = i;
-    }
-    if (best < length) now = best;
-  }
-  if (now >= length) return false;
-  const long screenPixels = static_cast<long>(width_) * height_;
-  if (UnderDamage(oldLength, now, stillDamage_) * 2 > screenPixels) {
-    stillDamage_.clear();
-    return false;
-  }
-  // Where the still steps are drawn again, so are those over them up to the cover (the same boxes:
-  // a translucent one drawn twice over itself would differ).
-  if (!stillDamage_.empty()) {
-    ClearDamageTiles();
-    for (const PixelBox& box : underDamage_) MarkDamage(box);
-    for (const PixelBox& box : stillDamage_) MarkDamage(box);
-    underDamage_.clear();
-    DamageRectangles(underDamage_);
-  }
-  stillLength_ = now;
-  fromStill_ = now;
-  stillCurrent_ = true;
-  return true;
-}
-
-void Renderer::SaveStillDamage() {
-  SDL_RenderFlush(renderer_);
-  for (const PixelBox& box : stillDamage_) {
-    CopyBox(box, static_cast<const std::uint32_t*>(surface_->pixels), static_cast<std::size_t>(surface_->pitch) / 4,
-            stillUnderlay_.data(), static_cast<std::size_t>(width_));
-  }
-  stillDamage_.clear();
-  activeDamage_ = underDamage_.empty() ? &damage_ : &underDamage_;
-}
-
-void Renderer::CopyBox(const PixelBox& box, const std::uint32_t* from, std::size_t fromStride, std::uint32_t* to,
-                       std::size_t toStride) {
-  for (int row = box.y0; row < box.y1; ++row) {
-    std::copy_n(from + static_cast<std::size_t>(row) * fromStride + box.x0, box.x1 - box.x0,
-                to + static_cast<std::size_t>(row) * toStride + box.x0);
-  }
-}
-
 void Renderer::PrepareUnderlay(double frameMs) {
   const std::size_t full = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  if (!painter_ || frameMs > kPrepareUnderlayBelowMs) return;
+  if (!painter_ || underlay_.size() >= full || frameMs > kPrepareUnderlayBelowMs) return;
   // Reserved whole at once, touched a slice at a time (fresh pages cost a fault each).
-  std::vector<std::uint32_t>& memory = underlay_.size() < full ? underlay_ : stillUnderlay_;
-  if (memory.size() >= full) return;
-  memory.reserve(full);
-  memory.resize(std::min(full, memory.size() + kUnderlayPixelsPerFrame));
+  underlay_.reserve(full);
+  underlay_.resize(std::min(full, underlay_.size() + kUnderlayPixelsPerFrame));
 }
 
 void Renderer::KeepTargetAsUnderlay(std::size_t length) {
@@ -511,8 +422,13 @@ void Renderer::KeepUnderlay(const std::vector<PixelBox>* savedLater) {
   SDL_RenderFlush(renderer_);
   underlay_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   underlayKept_ = true;
-  const auto* target = static_cast<const std::uint32_t*>(surface_->pixels);
-  const std::size_t stride = static_cast<std::size_t>(surface_->pitch) / 4;
+  const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
+  auto copyRows = [&](int x0, int y0, int x1, int y1) {
+    for (int row = y0; row < y1; ++row) {
+      std::copy_n(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch) + x0,
+                  x1 - x0, underlay_.data() + static_cast<std::size_t>(row) * width_ + x0);
+    }
+  };
   // Band by band (the boxes are made of damage tiles), what lies outside the boxes.
   std::vector<std::pair<int, int>> skipped;
   for (int y0 = 0; y0 < height_; y0 += kDamageTile) {
@@ -526,10 +442,10 @@ void Renderer::KeepUnderlay(const std::vector<PixelBox>* savedLater) {
     std::sort(skipped.begin(), skipped.end());
     int x = 0;
     for (const auto& [x0, x1] : skipped) {
-      if (x0 > x) CopyBox({x, y0, x0, y1}, target, stride, underlay_.data(), static_cast<std::size_t>(width_));
+      if (x0 > x) copyRows(x, y0, x0, y1);
       x = std::max(x, x1);
     }
-    if (x < width_) CopyBox({x, y0, width_, y1}, target, stride, underlay_.data(), static_cast<std::size_t>(width_));
+    if (x < width_) copyRows(x, y0, width_, y1);
   }
   underlayLength_ = keepUnderlayAt_;
   underlaySize_[0] = width_;
@@ -564,8 +480,11 @@ void Renderer::RestoreUnderlayNow() {
 
 void Renderer::RestoreUnderlay(const PixelBox& box) {
   SDL_RenderFlush(renderer_);
-  CopyBox(box, underlay_.data(), static_cast<std::size_t>(width_), static_cast<std::uint32_t*>(surface_->pixels),
-          static_cast<std::size_t>(surface_->pitch) / 4);
+  auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  for (int row = box.y0; row < box.y1; ++row) {
+    std::copy_n(underlay_.data() + static_cast<std::size_t>(row) * width_ + box.x0, box.x1 - box.x0,
+                reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(row) * surface_->pitch) + box.x0);
+  }
 }
 
 void Renderer::ResolveVisibleSteps() {
@@ -788,11 +707,8 @@ bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_pt
   const std::size_t position = static_cast<std::size_t>(index - coverStep_);
   const PixelBox& drawn = steps_[static_cast<std::size_t>(index)].bounds;
   if (position < fromUnderlay_) {
-    // Under the kept picture: drawn only where it changed (under the still picture, only where
-    // that changed).
-    if (fromStill_ > 0 && position == fromStill_) SaveStillDamage();
-    const std::vector<PixelBox>& changed = position < fromStill_ ? stillDamage_ : underDamage_;
-    if (!std::any_of(changed.begin(), changed.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); })) {
+    // Under the kept picture: drawn only where it changed.
+    if (!std::any_of(underDamage_.begin(), underDamage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); })) {
       ++stats_.underlaySteps;
       return false;
     }

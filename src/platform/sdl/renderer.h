@@ -81,9 +81,6 @@ class Renderer {
     // and the pixels of that picture drawn again because a layer under it changed.
     int underlaySteps = 0;
     long underlayRepairedPixels = 0;
-    // Of those, the pixels put back from the kept picture of the still layers under it (the rest
-    // were drawn again from the clear colour).
-    long repairedFromStillPixels = 0;
     // The full-screen copy over the kept picture was blended straight over it (not over the target
     // after putting the picture back).
     bool blendedOverUnderlay = false;
@@ -225,11 +222,6 @@ class Renderer {
   void AddUnderDamageToDamage();
   // Brings the kept picture up to date where the layers under it were drawn again.
   void SaveUnderDamage();
-  // The kept prefix becomes the still picture under the under-cover one about to be kept (false
-  // if it does not stand for this frame's first steps), and the still picture's damage is found.
-  bool MoveUnderlayToStill(bool current, std::size_t length);
-  bool PlanStillUnderlay(std::size_t length);
-  void SaveStillDamage();
   // The kept underlay: whether it stands for this frame's first visible steps (and where they
   // changed), or whether to keep one.
   void PlanUnderlay();
@@ -241,8 +233,6 @@ class Renderer {
   // that took less than a few milliseconds.
   void PrepareUnderlay(double frameMs);
   void RestoreUnderlay(const PixelBox& box);
-  static void CopyBox(const PixelBox& box, const std::uint32_t* from, std::size_t fromStride, std::uint32_t* to,
-                      std::size_t toStride);
   // Whether step `index` draws a picture scaled over the whole screen (from its copy or scaled as it
   // is drawn, with the painter), which can then blend over the kept picture instead of the target.
   bool PictureOverWholeScreen(std::size_t index) const;
@@ -311,16 +301,6 @@ class Renderer {
   std::size_t fromUnderlay_ = 0;  // this frame: visible steps the underlay stands for
   bool restoreUnderlayLater_ = false;  // this frame: the first step over it blends over it instead
   std::size_t keepUnderlayAt_ = 0;  // this frame: keep the underlay before this visible step (0: no)
-  // Headless: while the underlay lies under a full-screen layer (the loading mask fading in over the
-  // completion panel), the picture of the first stillLength_ of the steps under it, which stood still
-  // before that layer came (the prefix kept then). Where the layers under the cover change (the
-  // character, the fireworks), the cover's picture is mended from it, and only the steps over it
-  // are drawn again. Its memory is kept for the run, as the underlay's.
-  std::vector<std::uint32_t> stillUnderlay_;
-  bool stillCurrent_ = false;  // it holds the first stillLength_ steps of the frame the target holds
-  std::size_t stillLength_ = 0;
-  std::size_t fromStill_ = 0;  // this frame: visible steps the still picture stands for (0: not used)
-  std::vector<PixelBox> stillDamage_;  // where those steps changed: drawn again from the clear colour
   std::unordered_map<std::uint64_t, int> unmatchedOld_;
   std::unordered_map<std::uint64_t, int> unmatchedNew_;
   std::vector<SDL_Vertex> vertexScratch_;
