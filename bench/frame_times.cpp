@@ -21,6 +21,7 @@
 #include "app/script_player.h"
 #include "common/game_test_support.h"
 #include "common/headless_game.h"
+#include "common/process_status.h"
 #include "game/game_manager.h"
 #include "localization/localization.h"
 #include "platform/core/app_paths.h"
@@ -193,6 +194,10 @@ void BM_FramesOfTwentyLevels(benchmark::State& state) {
     allCpu.insert(allCpu.end(), session.FrameCpuMs().begin(), session.FrameCpuMs().end());
     if (const char* worst = std::getenv("GLIMMER_FRAME_WORST"); worst && *worst) session.PrintWorst(std::atoi(worst));
     for (const auto& [phase, ms] : session.WorstByPhase()) state.counters["worst_" + phase + "_ms"] = ms;
+    // What the whole session holds at its end, and held at most: the renderer's kept pictures and
+    // copies of the transitions and panels count here, which a run of level loads alone never shows.
+    state.counters["rss_end_mib"] = static_cast<double>(testing::ProcessStatusKilobytes("VmRSS")) / 1024.0;
+    state.counters["rss_peak_mib"] = static_cast<double>(testing::ProcessStatusKilobytes("VmHWM")) / 1024.0;
   }
   std::sort(all.begin(), all.end());
   const double worst = all.back();

@@ -4,10 +4,10 @@
 // many loads.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 #include "common/generated_game.h"
+#include "common/process_status.h"
 #include "game/game_manager.h"
 #include "platform/core/worker_pool.h"
 #include "platform/graphics/picture.h"
@@ -16,14 +16,7 @@ namespace {
 
 using namespace glimmer;
 
-long ResidentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
+long ResidentKilobytes() { return testing::ProcessStatusKilobytes("VmRSS"); }
 
 using Game = testing::GeneratedGame;
 

@@ -6,13 +6,13 @@
 #include <malloc.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "common/game_test_support.h"
 #include "common/headless_game.h"
+#include "common/process_status.h"
 #include "game/game_manager.h"
 #include "platform/core/app_paths.h"
 #include "platform/core/big_block_pool.h"
@@ -36,16 +36,6 @@ constexpr double kMiB = 1024.0 * 1024.0;
 // Each reading is taken once the level loaded last has been on screen for a second, as a player
 // sees it, rather than in the middle of its loading.
 constexpr int kSettleFrames = 60;
-
-// A line of /proc/self/status in kB ("VmRSS", "RssAnon", "RssFile"), 0 when missing.
-long StatusKilobytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return 0;
-}
 
 class LoadedGame {
  public:
@@ -91,8 +81,8 @@ class LoadedGame {
   void Report(benchmark::State& state, const std::string& suffix) {
     const struct mallinfo2 heap = mallinfo2();
     Renderer& renderer = runtime_->renderer();
-    state.counters["rss" + suffix + "_mib"] = StatusKilobytes("VmRSS") / 1024.0;
-    state.counters["rss_file" + suffix + "_mib"] = StatusKilobytes("RssFile") / 1024.0;
+    state.counters["rss" + suffix + "_mib"] = testing::ProcessStatusKilobytes("VmRSS") / 1024.0;
+    state.counters["rss_file" + suffix + "_mib"] = testing::ProcessStatusKilobytes("RssFile") / 1024.0;
     state.counters["heap" + suffix + "_mib"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMiB;
     state.counters["textures" + suffix + "_mib"] = static_cast<double>(renderer.Textures().Bytes()) / kMiB;
     state.counters["scaled" + suffix + "_mib"] =
@@ -122,11 +112,11 @@ void BM_MemoryOverLevelLoads(benchmark::State& state) {
     game.Play();
     game.LoadLevels(20);
     game.Frames(kSettleFrames);
-    const long after20 = StatusKilobytes("VmRSS");
+    const long after20 = testing::ProcessStatusKilobytes("VmRSS");
     game.Report(state, "_after_20");
     game.LoadLevels(180);
     game.Frames(kSettleFrames);
-    const long after200 = StatusKilobytes("VmRSS");
+    const long after200 = testing::ProcessStatusKilobytes("VmRSS");
     game.Report(state, "_after_200");
     state.counters["growth_percent"] = 100.0 * static_cast<double>(after200 - after20) / static_cast<double>(after20);
   }

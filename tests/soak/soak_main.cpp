@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/game_test_support.h"
+#include "common/process_status.h"
 #include "packages/package_manager.h"
 #include "platform/assets/content_bundle.h"
 #include "platform/core/log.h"
@@ -23,15 +24,6 @@ using namespace glimmer;
 using namespace glimmer::soak;
 
 namespace {
-
-long ResidentKilobytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
 
 // The count of levels completed so far in package `p`, read while the game runs.
 int CompletedLevels(const fs::path& file, const std::string& p) {
@@ -208,7 +200,7 @@ bool PlayAll(int packageCount, int early, std::mt19937& random) {
   long lastKb = -1;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
-    const long kb = ResidentKilobytes(pid);
+    const long kb = glimmer::testing::ProcessStatusKilobytes("VmRSS", pid);
     const int completed = CompletedLevels(data.file(), packages);
     if (kb > 0) {
       lastKb = kb;
