@@ -27,16 +27,39 @@ std::size_t ScaledTextureCache::KeyHash::operator()(const Key& key) const {
 ScaledTextureCache::~ScaledTextureCache() { Clear(); }
 
 void ScaledTextureCache::Clear() {
-  for (auto& [key, slot] : copies_) Release(slot);
+  for (auto& [key, slot] : copies_) Release(slot, false);
   copies_.clear();
+  departed_.clear();
   bytes_ = 0;
 }
 
-void ScaledTextureCache::Release(Slot& slot) {
-  slot.pending.reset();  // a scaling under way finishes on its own and is thrown away; a queued one never starts
+void ScaledTextureCache::FreeLater(CopyPixels& pixels) {
+  if (pixels.capacity() * sizeof(std::uint32_t) < BigBlockPool::kMinBytes) {
+    CopyPixels().swap(pixels);
+    return;
+  }
+  WorkerPool::Shared().Submit([doomed = std::move(pixels)]() mutable { CopyPixels().swap(doomed); });
+  CopyPixels().swap(pixels);
+}
+
+void ScaledTextureCache::Release(Slot& slot, bool later) {
+  // A scaling under way finishes on its own and is thrown away; a queued one never starts. One
+  // already finished has handed its pixels over.
+  if (slot.pending && slot.pending->done.load(std::memory_order_acquire)) {
+    if (later) {
+      FreeLater(slot.pending->pixels);
+    } else {
+      CopyPixels().swap(slot.pending->pixels);
+    }
+  }
+  slot.pending.reset();
   if (slot.copy.texture) SDL_DestroyTexture(slot.copy.texture);
   slot.copy = {};
-  slot.pixels = {};
+  if (later) {
+    FreeLater(slot.pixels);
+  } else {
+    CopyPixels().swap(slot.pixels);
+  }
   bytes_ -= slot.bytes;
   slot.bytes = 0;
 }
@@ -70,6 +93,15 @@ ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Pi
     slot.picture = picture;
     slot.revision = revision;
     slot.changedFrame = static_cast<std::int64_t>(frame_);
+    if (const auto away = departed_.find(key); picture && away != departed_.end()) {
+      if (away->second.picture.lock() == picture) {
+        // Back after idling out: it holds still (no need to wait a frame to see that), and is
+        // kept through a gap twice as long as this one.
+        slot.changedFrame -= 1;
+        slot.keepFrames = std::max(kIdleFrames, 2 * (frame_ - away->second.lastUsedFrame));
+      }
+      departed_.erase(away);
+    }
   } else if (slot.revision != revision) {
     Release(slot);
     slot.revision = revision;
@@ -243,13 +275,17 @@ void ScaledTextureCache::EndFrame() {
   for (auto it = copies_.begin(); it != copies_.end();) {
     Slot& slot = it->second;
     const bool dead = it->first.picture && slot.picture.expired();
-    if (dead || frame_ - slot.lastUsedFrame >= kIdleFrames) {
+    if (dead || frame_ - slot.lastUsedFrame >= slot.keepFrames) {
+      // Only a copy that was made is worth knowing again: a size asked for in passing (a step of
+      // a scale animation) never was.
+      if (!dead && it->first.picture && slot.copy.Ready()) departed_[it->first] = {slot.picture, slot.lastUsedFrame};
       Release(slot);
       it = copies_.erase(it);
     } else {
       ++it;
     }
   }
+  std::erase_if(departed_, [](const auto& away) { return away.second.picture.expired(); });
   // Over budget: the least recently used go, but never what this frame drew.
   while (bytes_ > kMaxBytes) {
     auto oldest = copies_.end();

@@ -31,6 +31,15 @@ namespace glimmer {
 // One copy per picture region and size at most. A copy is made again when its picture changes,
 // and freed once the picture dies or the copy goes unused for kIdleFrames drawn frames; past
 // kMaxBytes (a budget a phone can afford) the least recently used go first.
+//
+// Some copies come back: a screen's background shown at every level change, minutes apart. A
+// copy asked for again after it idled out (its picture still alive) is scaled at the first ask,
+// and from then on kept unused for twice the time it was away, so it is ready the next time;
+// a copy that stays away longer than that idles out again and learns the longer gap. The budget
+// bounds them all the same.
+//
+// Freeing a full-screen copy gives megabytes back to the system, over a millisecond on the main
+// thread: big copies are freed on the worker pool, after the frame that last drew them.
 class ScaledTextureCache {
  public:
   static constexpr std::uint64_t kIdleFrames = 120;
@@ -102,6 +111,13 @@ class ScaledTextureCache {
     CopyPixels pixels;  // the copy, when kept as pixels
     std::size_t bytes = 0;
     std::uint64_t lastUsedFrame = 0;
+    // Unused frames it is kept for; longer for a copy that came back after idling out.
+    std::uint64_t keepFrames = kIdleFrames;
+  };
+  // A copy that idled out while its picture lives on, in case it is asked for again.
+  struct Departed {
+    std::weak_ptr<const Picture> picture;
+    std::uint64_t lastUsedFrame = 0;
   };
 
   Copy Find(const std::shared_ptr<const Picture>& picture, const Key& key);
@@ -109,13 +125,16 @@ class ScaledTextureCache {
   bool StartScaling(const Picture& picture, const Key& key, Slot& slot);
   static void Scale(const Picture& block, int width, int height, PendingScale& result);
   bool Upload(const Key& key, Slot& slot, CopyPixels& pixels, std::uint32_t minAlpha);
-  void Release(Slot& slot);
+  // `later`: a big copy's pixels are freed on the worker pool rather than here.
+  void Release(Slot& slot, bool later = true);
+  static void FreeLater(CopyPixels& pixels);
 
   SDL_Renderer* renderer_;
   bool keepPixels_;
   std::uint64_t frame_ = 0;
   std::size_t bytes_ = 0;
   std::unordered_map<Key, Slot, KeyHash> copies_;
+  std::unordered_map<Key, Departed, KeyHash> departed_;
   CopyPixels scratch_;
 };
 
