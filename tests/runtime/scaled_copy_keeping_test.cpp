@@ -137,17 +137,24 @@ TEST_F(ScaledCopyKeepingTest, OverBudgetTheLeastRecentlyUsedGoEvenWhenKeptLonger
   EXPECT_LE(copies_.Bytes(), ScaledTextureCache::kMaxBytes);
   EXPECT_FALSE(copies_.Get(picture_, kRegion, kWidth, kHeight).Ready()) << "the oldest went first";
   copies_.EndFrame();
+  WorkerPool::Shared().WaitIdle();
+  // Made room, and back: made at the first ask. Now the flat made first is the oldest.
+  EXPECT_TRUE(copies_.Get(picture_, kRegion, kWidth, kHeight).Ready());
+  copies_.EndFrame();
+  EXPECT_LE(copies_.Bytes(), ScaledTextureCache::kMaxBytes);
+  EXPECT_FALSE(flat(0));
+  copies_.EndFrame();
 
-  // Then the flat used longest ago, not the one used again meanwhile.
-  ASSERT_TRUE(flat(0));
+  // Then the flat used longest ago, not one used again meanwhile.
+  ASSERT_TRUE(flat(1));
   copies_.EndFrame();
   makeFlat(4);
   EXPECT_LE(copies_.Bytes(), ScaledTextureCache::kMaxBytes);
-  EXPECT_TRUE(flat(0));
-  EXPECT_FALSE(flat(1));
-  EXPECT_TRUE(flat(2));
+  EXPECT_TRUE(flat(1));
+  EXPECT_FALSE(flat(2));
   EXPECT_TRUE(flat(3));
   EXPECT_TRUE(flat(4));
+  EXPECT_TRUE(copies_.Get(picture_, kRegion, kWidth, kHeight).Ready());
   copies_.EndFrame();
 }
 

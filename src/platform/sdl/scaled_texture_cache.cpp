@@ -271,6 +271,10 @@ bool ScaledTextureCache::Upload(const Key& key, Slot& slot, CopyPixels& pixels, 
   bytes_ += bytes;
   return true;
 }
+void ScaledTextureCache::Depart(const Key& key, const Slot& slot) {
+  if (key.picture && slot.copy.Ready()) departed_[key] = {slot.picture, slot.lastUsedFrame};
+}
+
 void ScaledTextureCache::EndFrame() {
   for (auto it = copies_.begin(); it != copies_.end();) {
     Slot& slot = it->second;
@@ -278,7 +282,7 @@ void ScaledTextureCache::EndFrame() {
     if (dead || frame_ - slot.lastUsedFrame >= slot.keepFrames) {
       // Only a copy that was made is worth knowing again: a size asked for in passing (a step of
       // a scale animation) never was.
-      if (!dead && it->first.picture && slot.copy.Ready()) departed_[it->first] = {slot.picture, slot.lastUsedFrame};
+      if (!dead) Depart(it->first, slot);
       Release(slot);
       it = copies_.erase(it);
     } else {
@@ -295,6 +299,7 @@ void ScaledTextureCache::EndFrame() {
       }
     }
     if (oldest == copies_.end()) break;
+    Depart(oldest->first, oldest->second);
     Release(oldest->second);
     copies_.erase(oldest);
   }

@@ -33,10 +33,10 @@ namespace glimmer {
 // kMaxBytes (a budget a phone can afford) the least recently used go first.
 //
 // Some copies come back: a screen's background shown at every level change, minutes apart. A
-// copy asked for again after it idled out (its picture still alive) is scaled at the first ask,
-// and from then on kept unused for twice the time it was away, so it is ready the next time;
-// a copy that stays away longer than that idles out again and learns the longer gap. The budget
-// bounds them all the same.
+// copy asked for again after it idled out or made room for others (its picture still alive) is
+// scaled at the first ask, and from then on kept unused for twice the time it was away, so it is
+// ready the next time; one that stays away longer idles out again and learns the longer gap.
+// The budget bounds them all the same.
 //
 // Freeing a full-screen copy gives megabytes back to the system, over a millisecond on the main
 // thread: big copies are freed on the worker pool, after the frame that last drew them.
@@ -128,6 +128,8 @@ class ScaledTextureCache {
   // `later`: a big copy's pixels are freed on the worker pool rather than here.
   void Release(Slot& slot, bool later = true);
   static void FreeLater(CopyPixels& pixels);
+  // Notes a copy let go of while its picture lives (idle or over budget), in case it comes back.
+  void Depart(const Key& key, const Slot& slot);
 
   SDL_Renderer* renderer_;
   bool keepPixels_;
