@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "platform/core/big_block_pool.h"
 #include "platform/core/worker_pool.h"
 #include "platform/graphics/picture.h"
 #include "platform/sdl/scaled_texture_cache.h"
+#include "runtime/busy_workers.h"
 
 namespace glimmer {
 namespace {
@@ -173,20 +173,12 @@ TEST_F(ScaledCopyKeepingTest, ADeadPicturesCopyIsFreedOnAWorkerAfterTheFrameThat
   EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), copy.pixels)) << "what the frame draws is still there";
 
   // Both workers busy: the copy must wait for one of them.
-  std::atomic<bool> go{false};
-  std::atomic<int> waiting{0};
-  for (int i = 0; i < 2; ++i) {
-    WorkerPool::Shared().Submit([&] {
-      ++waiting;
-      while (!go.load()) std::this_thread::yield();
-    });
-  }
-  while (waiting.load() < 2) std::this_thread::yield();
+  testing::BusyWorkers busy;
   copies_.EndFrame();
   EXPECT_EQ(copies_.Size(), 0u);
   EXPECT_EQ(copies_.Bytes(), 0u);
   EXPECT_EQ(BigBlockPool::Shared().BytesInUse(), blocksBefore) << "not freed on the main thread";
-  go = true;
+  busy.Release();
   WorkerPool::Shared().WaitIdle();
   EXPECT_LE(BigBlockPool::Shared().BytesInUse() + kCopyBytes, blocksBefore) << "freed on a worker";
 }

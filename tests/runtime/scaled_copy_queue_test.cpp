@@ -1,13 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "platform/core/worker_pool.h"
 #include "platform/graphics/picture.h"
 #include "platform/sdl/scaled_texture_cache.h"
+#include "runtime/busy_workers.h"
 
 namespace glimmer {
 namespace {
@@ -22,15 +21,7 @@ TEST(ScaledCopyQueueTest, ACopyGivenUpBeforeItsScalingStartsLetsGoOfItsSnapshotA
   {
     ScaledTextureCache copies(renderer);
     // Both workers busy until the copy is given up.
-    std::atomic<bool> go{false};
-    std::atomic<int> waiting{0};
-    for (int i = 0; i < 2; ++i) {
-      WorkerPool::Shared().Submit([&] {
-        ++waiting;
-        while (!go.load()) std::this_thread::yield();
-      });
-    }
-    while (waiting.load() < 2) std::this_thread::yield();
+    testing::BusyWorkers busy;
 
     const long before = Picture::LiveCount();
     auto picture = std::make_shared<Picture>(300, 200);
@@ -43,7 +34,7 @@ TEST(ScaledCopyQueueTest, ACopyGivenUpBeforeItsScalingStartsLetsGoOfItsSnapshotA
     picture.reset();
     copies.EndFrame();
     EXPECT_EQ(Picture::LiveCount(), before) << "the dead picture's copy is given up, snapshot and all";
-    go = true;
+    busy.Release();
     WorkerPool::Shared().WaitIdle();
     EXPECT_EQ(copies.Size(), 0u);
   }
