@@ -65,7 +65,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::s
   std::unique_ptr<Renderer> renderer(new Renderer());
   renderer->width_ = width;
   renderer->height_ = height;
-  renderer->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  renderer->surface_ = CreateTargetSurface(width, height, renderer->targetMemory_);
   if (!renderer->surface_) {
     SetError(error, std::string("cannot create the off-screen surface: ") + SDL_GetError());
     return nullptr;
@@ -128,7 +128,8 @@ bool Renderer::Resize(int width, int height, std::string* error) {
     SDL_DestroyTexture(target_);
     target_ = target;
   } else {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<std::uint32_t> memory;
+    SDL_Surface* surface = CreateTargetSurface(width, height, memory);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
       SetError(error, std::string("cannot create the off-screen surface: ") + SDL_GetError());
@@ -142,6 +143,7 @@ bool Renderer::Resize(int width, int height, std::string* error) {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     surface_ = surface;
+    targetMemory_ = std::move(memory);  // the buffer moves, its address stays
     renderer_ = renderer;
   }
   width_ = width;
@@ -150,6 +152,12 @@ bool Renderer::Resize(int width, int height, std::string* error) {
   if (!target_) return Initialize(error);
   Log::Info("Renderer: target now ", width_, " x ", height_);
   return true;
+}
+
+SDL_Surface* Renderer::CreateTargetSurface(int width, int height, std::vector<std::uint32_t>& memory) {
+  // The pixels are the renderer's own, so that the kept underlay can take them by a swap.
+  memory.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  return SDL_CreateRGBSurfaceWithFormatFrom(memory.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
 }
 
 bool Renderer::Initialize(std::string*) {
@@ -331,10 +339,9 @@ void Renderer::PlanUnderlay() {
   // the picture of the last frame's steps: that picture is taken as the one under the layer.
   if (whole && haveFrame_ && clearColor_ == drawnClearColor_ && underTop > 0 && underTop <= visible) {
     if (UnderDamage(drawnSteps_.size(), underTop, underDamage_) * 2 <= screenPixels) {
-      KeepTargetAsUnderlay(underTop);
+      underlayFromTarget_ = KeepTargetAsUnderlay(underTop);
       fromUnderlay_ = underTop;
       underlayUsed_ = true;
-      underlayFromTarget_ = true;
       return;
     }
     underDamage_.clear();
@@ -411,14 +418,27 @@ void Renderer::PrepareUnderlay(double frameMs) {
   underlay_.resize(std::min(full, underlay_.size() + kUnderlayPixelsPerFrame));
 }
 
-void Renderer::KeepTargetAsUnderlay(std::size_t length) {
+bool Renderer::KeepTargetAsUnderlay(std::size_t length) {
   keepUnderlayAt_ = length;
   keepUnderCover_ = true;
+  const std::size_t full = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  // When the step over it is a picture over the whole screen that blends over the kept picture (the
+  // loading mask), it writes every pixel of the target anew: the target's memory can become the kept
+  // picture as it is, and the underlay's the target's.
+  if (underlay_.size() == full && targetMemory_.size() == full && surface_->pixels == targetMemory_.data() &&
+      surface_->pitch == width_ * 4 && PictureOverWholeScreen(static_cast<std::size_t>(coverStep_) + length)) {
+    SDL_RenderFlush(renderer_);
+    std::swap(targetMemory_, underlay_);
+    surface_->pixels = targetMemory_.data();
+    KeepUnderlay(nullptr, false);
+    return false;
+  }
   // Where the layers under it changed, their picture is saved once they are drawn again.
   KeepUnderlay(&underDamage_);
+  return true;
 }
 
-void Renderer::KeepUnderlay(const std::vector<PixelBox>* savedLater) {
+void Renderer::KeepUnderlay(const std::vector<PixelBox>* savedLater, bool copy) {
   SDL_RenderFlush(renderer_);
   underlay_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   underlayKept_ = true;
@@ -431,7 +451,7 @@ void Renderer::KeepUnderlay(const std::vector<PixelBox>* savedLater) {
   };
   // Band by band (the boxes are made of damage tiles), what lies outside the boxes.
   std::vector<std::pair<int, int>> skipped;
-  for (int y0 = 0; y0 < height_; y0 += kDamageTile) {
+  for (int y0 = 0; copy && y0 < height_; y0 += kDamageTile) {
     const int y1 = std::min(height_, y0 + kDamageTile);
     skipped.clear();
     if (savedLater) {

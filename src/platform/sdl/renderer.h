@@ -131,6 +131,8 @@ class Renderer {
  private:
   Renderer() = default;
   bool Initialize(std::string* error);
+  // Headless: a target surface over `memory` (made to its size).
+  static SDL_Surface* CreateTargetSurface(int width, int height, std::vector<std::uint32_t>& memory);
 
   // Target pixels, x0/y0 inclusive, x1/y1 exclusive.
   struct PixelBox {
@@ -225,10 +227,12 @@ class Renderer {
   // The kept underlay: whether it stands for this frame's first visible steps (and where they
   // changed), or whether to keep one.
   void PlanUnderlay();
-  // The target as the underlay, but for `savedLater` (saved once drawn again this frame).
-  void KeepUnderlay(const std::vector<PixelBox>* savedLater = nullptr);
-  // The target as it stands (the last frame), as the picture of the first `length` steps.
-  void KeepTargetAsUnderlay(std::size_t length);
+  // The target as the underlay, but for `savedLater` (saved once drawn again this frame); without
+  // `copy`, the underlay's memory already holds it.
+  void KeepUnderlay(const std::vector<PixelBox>* savedLater = nullptr, bool copy = true);
+  // The target as it stands (the last frame), as the picture of the first `length` steps. False
+  // when it was taken by swapping memories: the target then holds nothing of that frame.
+  bool KeepTargetAsUnderlay(std::size_t length);
   // Headless: makes the underlay's memory ready ahead of its first use, a slice after each frame
   // that took less than a few milliseconds.
   void PrepareUnderlay(double frameMs);
@@ -250,7 +254,8 @@ class Renderer {
   void SignPicture(const Picture* picture);
 
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Surface* surface_ = nullptr;  // headless target, over targetMemory_
+  std::vector<std::uint32_t> targetMemory_;
   SDL_Texture* target_ = nullptr;   // window target
   SDL_Window* window_ = nullptr;
   bool accelerated_ = false;
