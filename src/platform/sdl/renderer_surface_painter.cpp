@@ -151,10 +151,10 @@ void BlendOneColourRun(std::uint32_t* line, int count, const std::uint8_t colour
                                        static_cast<short>(colour[2] * a + 128), static_cast<short>(colour[1] * a + 128),
                                        static_cast<short>(colour[0] * a + 128), static_cast<short>(255 * a + 128));
   const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(keep));
-  auto half = [&](__m128i d) {
-    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, keepLanes), share);
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-  };
+  // v stays below 2^16 - 128 (d * keep + c * a + 128 <= 255 * 255 + 128), where (v + (v >> 8)) >> 8 is
+  // the high half of v * 257: one multiplication for two shifts and an addition.
+  const __m128i by257 = _mm_set1_epi16(257);
+  auto half = [&](__m128i d) { return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, keepLanes), share), by257); };
   for (; x + 4 <= count; x += 4) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
     const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
