@@ -5,6 +5,8 @@
 // status 1) when a frame went over its budget, 8 ms unless GLIMMER_FRAME_BUDGET_MS says otherwise
 // (0: no budget); run it on an idle machine. GLIMMER_FRAME_WORST=N lists the N slowest frames
 // with what they cost. The cpu_ figures count only the main thread's own processor time.
+// BM_CompletionScreenDrawnWhole and BM_ThumbnailMenuDrawnWhole time those screens drawn whole, as in
+// the frame a panel comes or goes in.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,6 +151,25 @@ class PlayedSession {
     }
     return true;
   }
+  // Plays the first level through to its completion panel, typed out, its character cheering.
+  bool PlayToCompletion() {
+    if (!Tap("Canvas/panelMain/playButton")) return false;
+    Seconds(1.5);
+    for (int k = 0; k < 5; ++k) {
+      if (!Tap(controllers_.gameManager->diffButton[k])) return false;
+      Seconds(0.4);
+    }
+    Seconds(3);
+    return controllers_.gameManager->panelHint->ActiveSelf();
+  }
+  GameManager& Game() { return *controllers_.gameManager; }
+  // One frame drawn whole, as when a panel comes or goes over the screen: its time in ms.
+  double WholeFrameMs() {
+    runtime_->renderer().Invalidate();
+    const auto start = std::chrono::steady_clock::now();
+    runtime_->RunFrame(*scene_, 1.0 / 60);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
   const std::vector<double>& FrameMs() const { return frameMs_; }
   const std::vector<double>& FrameCpuMs() const { return frameCpuMs_; }
   const std::map<std::string, double>& WorstByPhase() const { return worstByPhase_; }
@@ -228,6 +249,34 @@ void BM_FramesOfTwentyLevels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FramesOfTwentyLevels)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A screen drawn whole, as in the frame a panel comes or goes in (the scaled copies made): the
+// completion panel over the level screen, and the thumbnail menu. Each frame moves the character
+// and the fireworks on, as the game does.
+void WholeScreen(benchmark::State& state, bool thumbnails) {
+  PlayedSession session;
+  if (!session.Ready() || !session.PlayToCompletion()) {
+    state.SkipWithError("the session did not reach the completion panel");
+    return;
+  }
+  if (thumbnails) {
+    session.Game().ShowMenuThumbs();
+    session.Seconds(1);
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    ms.push_back(session.WholeFrameMs());
+    state.SetIterationTime(ms.back() / 1e3);
+  }
+  // Other programs' work shows as outliers: the median and the fastest tell the frame's own cost.
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["fastest_ms"] = ms.front();
+}
+void BM_CompletionScreenDrawnWhole(benchmark::State& state) { WholeScreen(state, false); }
+void BM_ThumbnailMenuDrawnWhole(benchmark::State& state) { WholeScreen(state, true); }
+BENCHMARK(BM_CompletionScreenDrawnWhole)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailMenuDrawnWhole)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glimmer

@@ -4,6 +4,8 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/core/worker_pool.h"
 #include "platform/device/screen.h"
@@ -405,6 +407,55 @@ TEST_F(PartialRedrawTest, AFullScreenLayerOverAKeptPrefixKeepsAllThatLiesUnderIt
     ASSERT_TRUE(BothWaysAlike());
   }
   EXPECT_EQ(runtime_->renderer().LastFrameStats().underlaySteps, 4);
+}
+
+// A frame wholly under an opaque picture (a level picture's) is left out, whatever happens to it or
+// to what covers it: it moves under the cover and out from under it, the cover goes and comes back
+// and moves, sparks fly over both, and a full-screen picture fades over all of it.
+TEST_F(PartialRedrawTest, PicturesLeftOutUnderAnOpaqueOneMatchAWholeRedraw) {
+  std::mt19937 random(5);
+  Vector2 size;
+  SceneObject& canvas = CanvasWithBackdrop(random, size);
+  Image& frame = AddImage(canvas, "frame", {0, 100}, {300, 200}, ToColor(kWhite));
+  frame.sprite = Sprite::FromPicture(Gradient(60, 40, PixelFormat::RGBA32));
+  Image& picture = AddImage(canvas, "picture", {0, 100}, {300, 200}, ToColor(kWhite));
+  picture.sprite = Sprite::FromPicture(Noise(48, 35, PixelFormat::RGB24, random));
+  SceneObject& sparksObject = canvas.CreateChild("sparks");
+  Sparks& sparks = sparksObject.AddComponent<Sparks>();
+  sparks.picture = Gradient(16, 16, PixelFormat::RGBA32);
+  sparks.centre = {0, 100};
+  Image& mask = AddImage(canvas, "mask", {0, 0}, size, Color{1, 1, 1, 0});
+  mask.sprite = Sprite::FromPicture(Noise(60, 110, PixelFormat::RGB24, random));
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"still", [] {}},
+      {"sparks move", [&] { sparks.centre = {20, 90}; }},
+      {"frame moves under the picture", [&] { frame.Object().Transform().localPosition = {10, 95, 0}; }},
+      {"frame shrinks under it", [&] { frame.Object().Transform().sizeDelta = {200, 150}; }},
+      {"frame moves out from under it", [&] { frame.Object().Transform().localPosition = {120, 60, 0}; }},
+      {"frame back under it", [&] { frame.Object().Transform().localPosition = {0, 100, 0}; }},
+      {"mask fades in", [&] { mask.color.a = 0.3f; }},
+      {"frame moves under the mask", [&] { frame.Object().Transform().localPosition = {5, 105, 0}; }},
+      {"picture goes under the mask", [&] { picture.Object().SetActive(false); }},
+      {"mask fades", [&] { mask.color.a = 0.5f; }},
+      {"picture comes back", [&] { picture.Object().SetActive(true); }},
+      {"mask fades out", [&] { mask.color.a = 0.2f; }},
+      {"picture moves off the frame", [&] { picture.Object().Transform().localPosition = {-90, 100, 0}; }},
+      {"mask gone", [&] { mask.color.a = 0; }},
+      {"picture over the frame again", [&] { picture.Object().Transform().localPosition = {0, 100, 0}; }},
+      {"picture made translucent", [&] { picture.color.a = 0.8f; }},
+      {"and opaque", [&] { picture.color.a = 1; }},
+  };
+  int coveredFrames = 0;
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    ASSERT_TRUE(BothWaysAlike());
+    sparks.centre.x += 3;
+    ASSERT_TRUE(BothWaysAlike());
+    coveredFrames += runtime_->renderer().LastFrameStats().coveredSteps > 0;
+  }
+  EXPECT_GE(coveredFrames, 8) << "the frame was left out under the picture";
 }
 
 }  // namespace

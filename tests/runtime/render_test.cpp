@@ -525,6 +525,49 @@ TEST_F(RenderTest, FadesNeedNoCopyPerStepAndOpaqueCoversHideWhatIsUnder) {
   }
 }
 
+// A picture wholly under a later opaque upright picture (a level picture's frame under the level
+// picture) is left out; one that shows anywhere, or under a cover that lets anything through, is drawn.
+TEST_F(RenderTest, PicturesWhollyUnderAnOpaquePictureAreLeftOut) {
+  struct Case {
+    const char* what;
+    Vector2 underSize;  // the cover is 200 x 120 at the centre
+    float coverAlpha;
+    PixelFormat coverFormat;
+    float coverTurn;
+    int covered;
+  };
+  const Case cases[] = {
+      {"the same rectangle", {200, 120}, 1, PixelFormat::RGB24, 0, 1},
+      {"inside it", {150, 80}, 1, PixelFormat::RGB24, 0, 1},
+      {"one unit wider", {202, 120}, 1, PixelFormat::RGB24, 0, 0},
+      {"one unit taller", {200, 122}, 1, PixelFormat::RGB24, 0, 0},
+      {"a cover not quite opaque", {150, 80}, 0.99f, PixelFormat::RGB24, 0, 0},
+      {"a cover with an alpha channel", {150, 80}, 1, PixelFormat::RGBA32, 0, 0},
+      {"a turned cover", {150, 80}, 1, PixelFormat::RGB24, 10, 0},
+  };
+  for (const Case& c : cases) {
+    scene_ = std::make_unique<Scene>();
+    SceneObject& canvas = AddScreenCanvas("Canvas");
+    Image& under = AddImage(canvas, "under", {0, 0}, c.underSize, ToColor(kWhite));
+    under.sprite = Sprite::FromPicture(SolidPicture(20, 12, kRed, PixelFormat::RGBA32));
+    Image& cover = AddImage(canvas, "cover", {0, 0}, {200, 120}, Color{1, 1, 1, c.coverAlpha});
+    cover.sprite = Sprite::FromPicture(SolidPicture(20, 12, kBlue, c.coverFormat));
+    cover.Object().Transform().localEulerAngles = {0, 0, c.coverTurn};
+    for (int frame = 0; frame < 3; ++frame) {
+      runtime_->renderer().Invalidate();  // drawn whole, with and without the scaled copies
+      const Picture shown = Frame();
+      EXPECT_EQ(runtime_->renderer().LastFrameStats().coveredSteps, c.covered) << c.what << ", frame " << frame;
+      EXPECT_TRUE(NearColor(PixelAt(shown, ScreenOf(canvas, {0, 0})), kBlue, 4)) << c.what;
+      if (c.coverTurn == 0 && c.underSize.x > 200) {
+        EXPECT_TRUE(NearColor(PixelAt(shown, ScreenOf(canvas, {100.6f, 0})), kRed)) << c.what << ": its edge shows";
+      }
+      if (c.coverTurn == 0 && c.underSize.y > 120) {
+        EXPECT_TRUE(NearColor(PixelAt(shown, ScreenOf(canvas, {0, 60.6f})), kRed)) << c.what << ": its edge shows";
+      }
+    }
+  }
+}
+
 // A frame that looks as the last one is not drawn again, and any change is drawn at once:
 // a moved object, a new colour, new pixels in a picture, a hidden object.
 TEST_F(RenderTest, OnlyFramesThatChangedAreDrawn) {

@@ -523,12 +523,13 @@ void Renderer::ResolveVisibleSteps() {
       }
     }
   }
+  MarkCoveredSteps();
   for (std::size_t i = static_cast<std::size_t>(coverStep_); i < steps_.size(); ++i) {
     Step& step = steps_[i];
     // Touched every frame it is seen, so a picture on the screen keeps its texture even when its
     // part of the screen is not drawn again.
     if (step.picture) textures_->Get(step.picture);
-    if (!scaledTextures_) continue;
+    if (!scaledTextures_ || step.covered) continue;
     const UprightPlan& plan = step.plan;
     if (plan.kind == UprightPlan::Kind::Copy) {
       step.copy = scaledTextures_->Get(step.picture, plan.region, plan.width, plan.height);
@@ -544,6 +545,24 @@ void Renderer::ResolveVisibleSteps() {
     step.signature = signature_;
   }
   signature_ = kSignatureBasis;
+}
+
+void Renderer::MarkCoveredSteps() {
+  // From the top down: the opaque rectangles drawn after each step. A few are enough (the level
+  // pictures over their frames, a thumbnail over its slot).
+  constexpr std::size_t kMostCovers = 8;
+  PixelBox covers[kMostCovers];
+  std::size_t count = 0;
+  for (std::size_t i = steps_.size(); i-- > static_cast<std::size_t>(coverStep_);) {
+    Step& step = steps_[i];
+    const PixelBox& b = step.paintedBox.Empty() ? step.bounds : step.paintedBox;
+    step.covered = !b.Empty() && std::any_of(covers, covers + count, [&](const PixelBox& c) {
+      return c.x0 <= b.x0 && c.y0 <= b.y0 && c.x1 >= b.x1 && c.y1 >= b.y1;
+    });
+    if (!step.covered && step.paintsOpaque && !step.paintedBox.Empty() && count < kMostCovers) {
+      covers[count++] = step.paintedBox;
+    }
+  }
 }
 
 void Renderer::MarkDamage(const PixelBox& box) {
@@ -726,6 +745,8 @@ bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_pt
   }
   const std::size_t position = static_cast<std::size_t>(index - coverStep_);
   const PixelBox& drawn = steps_[static_cast<std::size_t>(index)].bounds;
+  const bool covered = steps_[static_cast<std::size_t>(index)].covered;
+  stats_.coveredSteps += covered;
   if (position < fromUnderlay_) {
     // Under the kept picture: drawn only where it changed.
     if (!std::any_of(underDamage_.begin(), underDamage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); })) {
@@ -733,14 +754,14 @@ bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_pt
       return false;
     }
     currentStep_ = index;
-    return true;
+    return !covered;
   }
   if (position == fromUnderlay_ && !underDamage_.empty()) SaveUnderDamage();
   // The step meant to blend over the kept picture drew nothing (its texture could not be had).
   if (position > fromUnderlay_) RestoreUnderlayNow();
   if (keepUnderlayAt_ > 0 && position == keepUnderlayAt_) KeepUnderlay();
   currentStep_ = index;
-  return std::any_of(damage_.begin(), damage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); });
+  return !covered && std::any_of(damage_.begin(), damage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); });
 }
 
 bool Renderer::CoversScreen(float left, float top, float right, float bottom) const {
@@ -1110,6 +1131,24 @@ void Renderer::DrawRect(const std::shared_ptr<const Picture>& picture, const Aff
           step.flatColour[1] = c.g;
           step.flatColour[2] = c.b;
           step.flatColour[3] = c.a;
+        }
+        // Drawn from its copy, scaled as it is drawn or blitted at its own size, a picture paints its
+        // rectangle and nothing outside it (a blit its region's size from the same corner); an opaque
+        // one paints every pixel of it.
+        const bool plain = plan.kind == UprightPlan::Kind::Plain;
+        if (painter_ && picture && (plain || plan.kind == UprightPlan::Kind::Copy)) {
+          Step& step = steps_.back();
+          step.paintsOpaque = opaquePicture && c.a == 255;
+          // Within a pixel of rounding, a blit is its region's size: the larger for where it may
+          // reach, the smaller for what it surely covers.
+          const int width = !plain ? plan.width
+                            : step.paintsOpaque ? std::min(plan.width, plan.region[2])
+                                                : std::max(plan.width, plan.region[2]);
+          const int height = !plain ? plan.height
+                             : step.paintsOpaque ? std::min(plan.height, plan.region[3])
+                                                 : std::max(plan.height, plan.region[3]);
+          step.paintedBox = PixelBox{plan.x0, plan.y0, plan.x0 + width, plan.y0 + height}.Intersect(
+              {clipRect_[0], clipRect_[1], clipRect_[2], clipRect_[3]});
         }
       }
       return;

@@ -69,6 +69,8 @@ class Renderer {
     bool unchanged = false;
     // Steps left out because an opaque full-screen picture drawn later hides them.
     int hiddenSteps = 0;
+    // Steps left out because an opaque upright picture drawn later covers all they would draw.
+    int coveredSteps = 0;
     // The drawn part of the target: disjoint rectangles and their pixels (the whole target when
     // the frame was drawn in full).
     int damageRects = 0;
@@ -161,6 +163,12 @@ class Renderer {
     UprightPlan plan;
     std::uint8_t flatColour[4] = {0, 0, 0, 0};
     ScaledTextureCache::Copy copy;
+    // An upright picture's rectangle exactly (its bounds have a pixel's margin), and whether it is
+    // painted opaque there; empty for any other step.
+    PixelBox paintedBox;
+    bool paintsOpaque = false;
+    // A later step's opaqueBox holds all of its bounds: it is not drawn.
+    bool covered = false;
   };
   // What is left of a drawn step for the next frame's comparison.
   struct DrawnStep {
@@ -208,6 +216,8 @@ class Renderer {
   bool NextDamagedClip(std::size_t& cursor);
   // After the survey: the visible steps' textures and scaled copies, then the damage.
   void ResolveVisibleSteps();
+  // Marks the steps an opaque upright picture drawn after them covers whole.
+  void MarkCoveredSteps();
   void FindDamage();
   void MarkDamage(const PixelBox& box);
   // Damage tiles: cleared, marked where the new steps from `first` to `end` and the `oldCount`
