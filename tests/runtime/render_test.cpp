@@ -568,6 +568,44 @@ TEST_F(RenderTest, PicturesWhollyUnderAnOpaquePictureAreLeftOut) {
   }
 }
 
+// Under an opaque picture over the whole screen the clear colour is never seen; under anything
+// else first it is, where that lets it through, even when the last frame had such a picture there.
+TEST_F(RenderTest, TheClearColourShowsWhereTheFirstPictureLetsItThrough) {
+  struct Case {
+    const char* what;
+    PixelFormat format;
+    float alpha;
+    float shortBy;  // canvas units the picture falls short of the screen's width
+    Color32 expected;
+  };
+  const Case cases[] = {
+      {"an opaque picture", PixelFormat::RGB24, 1, 0, kRed},
+      {"a picture with clear texels", PixelFormat::RGBA32, 1, 0, kGreen},
+      {"a translucent picture", PixelFormat::RGB24, 0.5f, 0, Color32{128, 128, 0, 255}},
+      {"a picture short of the edge", PixelFormat::RGB24, 1, 4, kGreen},
+  };
+  for (const Case& c : cases) {
+    scene_ = std::make_unique<Scene>();
+    runtime_->renderer().SetClearColor(ToColor(kGreen));
+    SceneObject& canvas = AddScreenCanvas("Canvas");
+    const Vector2 size = Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())} *
+                         (1 / canvas.GetComponent<Canvas>()->ScaleFactor());
+    Image& back = AddImage(canvas, "back", {0, 0}, size, ToColor(kWhite));
+    back.sprite = Sprite::FromPicture(SolidPicture(30, 60, kBlue, PixelFormat::RGB24));
+    Frame(2);  // the last frame: blue everywhere
+    auto picture = SolidPicture(30, 60, kRed, c.format);
+    if (c.format == PixelFormat::RGBA32) {
+      for (int y = 0; y < 60; ++y) picture->SetPixel(0, y, {255, 0, 0, 0});  // the left column clear
+      picture->Apply();
+    }
+    back.sprite = Sprite::FromPicture(picture);
+    back.color = Color{1, 1, 1, c.alpha};
+    back.Object().Transform().sizeDelta = {size.x - 2 * c.shortBy, size.y};
+    const Picture shown = Frame();
+    EXPECT_TRUE(NearColor(PixelAt(shown, {1, Screen::height() / 2.0f}), c.expected, 4)) << c.what;
+  }
+}
+
 // A frame that looks as the last one is not drawn again, and any change is drawn at once:
 // a moved object, a new colour, new pixels in a picture, a hidden object.
 TEST_F(RenderTest, OnlyFramesThatChangedAreDrawn) {

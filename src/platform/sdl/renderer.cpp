@@ -259,10 +259,14 @@ void Renderer::Render(Scene& scene) {
   // picture, putting it back as it goes.
   const bool restore = fromUnderlay_ > 0 && !underlayFromTarget_;
   restoreUnderlayLater_ = restore && PictureOverWholeScreen(static_cast<std::size_t>(coverStep_) + fromUnderlay_);
+  // An opaque picture first (a menu's backdrop) paints every pixel the clear colour would.
+  const std::size_t bottom = static_cast<std::size_t>(coverStep_);
+  const bool cleared = bottom < steps_.size() && steps_[bottom].paintsOpaque &&
+                       steps_[bottom].paintedBox == PixelBox{0, 0, width_, height_};
   for (const PixelBox& box : damage_) {
     if (fromUnderlay_ > 0) {
       if (restore && !restoreUnderlayLater_) RestoreUnderlay(box);
-    } else {
+    } else if (!cleared) {
       const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
       SDL_RenderSetClipRect(renderer_, &rect);
       SDL_RenderFillRect(renderer_, &rect);
@@ -271,9 +275,11 @@ void Renderer::Render(Scene& scene) {
   }
   // Where the layers under the kept picture changed, they are drawn again from the clear colour.
   for (const PixelBox& box : underDamage_) {
-    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    SDL_RenderSetClipRect(renderer_, &rect);
-    SDL_RenderFillRect(renderer_, &rect);
+    if (!cleared) {
+      const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+      SDL_RenderSetClipRect(renderer_, &rect);
+      SDL_RenderFillRect(renderer_, &rect);
+    }
     stats_.underlayRepairedPixels += box.Area();
   }
   activeDamage_ = underDamage_.empty() ? &damage_ : &underDamage_;
