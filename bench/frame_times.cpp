@@ -65,7 +65,7 @@ class PlayedSession {
     runtime_ = testing::StartHeadlessRuntime("notch", dataDir_);
     Input::Reset();
     scene_ = std::make_unique<Scene>();
-    controllers_ = testing::StartGameScene(*scene_);
+    controllers_ = testing::StartGameScene(*scene_, runtime_.get());
   }
   ~PlayedSession() {
     scene_.reset();

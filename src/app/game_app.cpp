@@ -336,7 +336,8 @@ int GameApp::Run() {
   Log::Info("audio: ", audio->Description());
 
   auto scene = std::make_unique<Scene>();
-  const GameSceneControllers controllers = BuildGameScene(*scene);
+  // The start screen's scaled copies are made on the worker pool while the other panels are built.
+  const GameSceneControllers controllers = BuildGameScene(*scene, [&] { runtime->renderer().SurveyAhead(*scene); });
   GameManager* game = controllers.gameManager;
   if (controllers.packageManager) controllers.packageManager->packageServerBaseAddress = settings_.packageServerBaseAddress;
   services.Configure(controllers);

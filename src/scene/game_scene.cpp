@@ -219,7 +219,7 @@ SceneObject& BuildLoadMask(SceneObject& canvas, GameManager& game) {
 
 }  // namespace
 
-GameSceneControllers BuildGameScene(Scene& scene) {
+GameSceneControllers BuildGameScene(Scene& scene, const std::function<void()>& startScreenBuilt) {
   GameSceneControllers controllers;
 
   SceneObject& canvas = scene.CreateObject("Canvas");
@@ -269,6 +269,7 @@ GameSceneControllers BuildGameScene(Scene& scene) {
   game.panelGame = &panelGame;
   BuildMainMenu(game, localization, panelMain);
   AddMainMenuDecorations(kit::SafeArea(panelMain), sfx);
+  if (startScreenBuilt) startScreenBuilt();
   AddScreenshotKey(gameObject);
 
   AddBackKey(panelGame, game);

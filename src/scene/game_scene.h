@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace glimmer {
 
 class Scene;
@@ -27,7 +29,9 @@ struct GameSceneControllers {
 };
 
 // Builds every panel's objects, their references and button bindings into an empty scene.
-// Call Scene::Start() afterwards.
-GameSceneControllers BuildGameScene(Scene& scene);
+// Call Scene::Start() afterwards. `startScreenBuilt`, if given, is called as soon as the main menu
+// (the screen shown first) stands, before the other panels are built: the renderer can survey it
+// then and have its pictures' scaled copies made while the rest is built.
+GameSceneControllers BuildGameScene(Scene& scene, const std::function<void()>& startScreenBuilt = {});
 
 }  // namespace glimmer

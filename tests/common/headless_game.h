@@ -4,6 +4,7 @@
 // and the game scene built and started on it. The store must be installed in the data directory first.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,10 +32,13 @@ inline std::unique_ptr<SdlRuntime> StartHeadlessRuntime(const std::string& devic
   return SdlRuntime::Create(options, error);
 }
 
-// The game scene built into `scene` and started, on the class-wide state of a new program.
-inline GameSceneControllers StartGameScene(Scene& scene) {
+// The game scene built into `scene` and started, on the class-wide state of a new program. Given
+// the runtime that will draw it, the start screen is surveyed ahead as the game does.
+inline GameSceneControllers StartGameScene(Scene& scene, SdlRuntime* runtime = nullptr) {
   ResetGameStatics();
-  GameSceneControllers controllers = BuildGameScene(scene);
+  std::function<void()> startScreenBuilt;
+  if (runtime) startScreenBuilt = [runtime, &scene] { runtime->renderer().SurveyAhead(scene); };
+  GameSceneControllers controllers = BuildGameScene(scene, startScreenBuilt);
   scene.Start();
   return controllers;
 }

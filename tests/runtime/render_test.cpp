@@ -675,6 +675,67 @@ TEST_F(RenderTest, LabelsAreDrawnFromTheRasterizersPicture) {
   EXPECT_TRUE(NearColor(PixelAt(frame, ScreenOf(canvas, {50, 0})), kBlack));
 }
 
+// A screen surveyed ahead (the start screen, while the rest of the scene is built) has its
+// scaled copies made before its first frame: that frame draws from them, and is the very frame
+// the copies give once they are there by the ordinary way, every picture and label in place.
+// Nothing of the survey stays behind to spoil the next frames' partial redraw.
+TEST_F(RenderTest, ScreenSurveyedAheadDrawsItsFirstFrameFromItsCopies) {
+  ScaledTextureCache* copies = runtime_->renderer().ScaledTextures();
+  if (!copies) GTEST_SKIP() << "no scaled copies on this renderer";
+  // Gradients: a copy samples them differently from a picture scaled as it is drawn.
+  auto gradient = [](PixelFormat format, bool translucent) {
+    auto picture = std::make_shared<Picture>(48, 80, format);
+    for (int y = 0; y < 80; ++y) {
+      for (int x = 0; x < 48; ++x) {
+        picture->SetPixel(x, y, {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 3),
+                                 static_cast<std::uint8_t>(255 - x * 2), static_cast<std::uint8_t>(translucent ? 60 + y * 2 : 255)});
+      }
+    }
+    picture->Apply();
+    return picture;
+  };
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  AddImage(canvas, "backdrop", {0, 0}, {600, 1100}, ToColor(kWhite)).sprite =
+      Sprite::FromPicture(gradient(PixelFormat::RGB24, false));
+  Image& badge = AddImage(canvas, "badge", {60, -150}, {230, 310}, ToColor(kWhite));
+  badge.sprite = Sprite::FromPicture(gradient(PixelFormat::RGBA32, true));
+  SceneObject& caption = canvas.CreateChild("caption");
+  caption.Transform().localPosition = {0, 300, 0};
+  caption.Transform().sizeDelta = {200, 50};
+  caption.AddComponent<TextLabel>().text = "Play";
+  caption.GetComponent<TextLabel>()->color = ToColor(kGreen);
+  runtime_->renderer().SetLabelRasterizer(std::make_shared<FixedLabels>());
+
+  runtime_->renderer().SurveyAhead(*scene_);
+  EXPECT_EQ(copies->Size(), 2u) << "the backdrop's and the badge's";
+  WorkerPool::Shared().WaitIdle();
+  const Picture first = Frame();
+  SaveForInspection(first, "surveyed-ahead-first-frame");
+  EXPECT_TRUE(NearColor(PixelAt(first, ScreenOf(canvas, {-50, 300})), kGreen)) << "the label is drawn";
+
+  // The reference: a whole redraw once every copy has been made the ordinary way (a frame that
+  // drew its pictures scaled as it went would differ from it).
+  auto sameAsWholeRedraw = [&](const Picture& frame, const char* what) {
+    for (int i = 0; i < 2; ++i) {
+      runtime_->renderer().Invalidate();
+      Frame();
+      WorkerPool::Shared().WaitIdle();
+    }
+    runtime_->renderer().SetPartialRedraw(false);
+    runtime_->renderer().Invalidate();
+    const Picture whole = Frame();
+    runtime_->renderer().SetPartialRedraw(true);
+    ASSERT_EQ(whole.Width(), frame.Width());
+    EXPECT_EQ(std::memcmp(whole.Data(), frame.Data(), static_cast<std::size_t>(frame.Width()) * frame.Height() * 3), 0)
+        << what << " differs from a whole redraw";
+  };
+  sameAsWholeRedraw(first, "the first frame");
+
+  badge.Object().Transform().localPosition = {-80, -250, 0};
+  const Picture moved = Frame();
+  sameAsWholeRedraw(moved, "the frame after the badge moved");
+}
+
 TEST_F(RenderTest, TextModuleDrawsLabelsAtScreenResolutionTintedWhenDrawn) {
   // A font table of our own, on a font every build machine has.
   const auto root = OwnTemporaryPath("glimmer_runtime_fonts");

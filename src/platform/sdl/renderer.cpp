@@ -302,6 +302,35 @@ void Renderer::Render(Scene& scene) {
   stats_.uploads = textures_->UploadCount() - uploadsBefore;
   PrepareUnderlay(stats_.surveyMs + stats_.drawMs);
 }
+
+void Renderer::SurveyAhead(Scene& scene) {
+  if (!scaledTextures_ || haveFrame_) return;
+  buttonsByTarget_.clear();
+  for (const auto& root : scene.Roots()) CollectButtons(*root, buttonsByTarget_);
+  const std::vector<CanvasPass> passes = RenderPlan::Build(scene);
+  surveying_ = true;
+  surveyingAhead_ = true;
+  step_ = 0;
+  coverStep_ = 0;
+  steps_.clear();
+  signature_ = kSignatureBasis;
+  for (const CanvasPass& pass : passes) DrawPass(pass);
+  surveying_ = false;
+  surveyingAhead_ = false;
+  for (std::size_t i = static_cast<std::size_t>(coverStep_); i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    if (step.plan.kind == UprightPlan::Kind::Copy && step.picture) {
+      scaledTextures_->Prepare(step.picture, step.plan.region, step.plan.width, step.plan.height);
+    }
+  }
+  steps_.clear();
+  buttonsByTarget_.clear();
+  step_ = 0;
+  coverStep_ = 0;
+  signature_ = kSignatureBasis;
+  stats_ = {};
+}
+
 void Renderer::PlanUnderlay() {
   fromUnderlay_ = 0;
   keepUnderlayAt_ = 0;
@@ -963,7 +992,7 @@ void Renderer::DrawPictureElement(const PictureElement& element, const Affine2D&
 }
 
 void Renderer::DrawLabel(const TextLabel& label, const Affine2D& localToTarget) {
-  if (!labelRasterizer_ || label.text.empty()) return;
+  if (!labelRasterizer_ || label.text.empty() || surveyingAhead_) return;
   const Color color = TintOf(label, label.color);
   if (color.a <= 0) return;
   const LabelPicture drawn = labelRasterizer_->Rasterize(label, LinearScale(localToTarget));

@@ -11,6 +11,7 @@
 namespace glimmer {
 
 void Renderer::DrawModelView(const ModelView& view, const Affine2D& localToTarget) {
+  if (surveyingAhead_) return;
   const Color color = TintOf(view, view.color);
   if (color.a <= 0) return;
   const Rect local = view.Object().Transform().LocalRect();

@@ -79,6 +79,21 @@ ScaledTextureCache::Copy ScaledTextureCache::Get(const std::shared_ptr<const Pic
   return Find(picture, Key{picture.get(), {region[0], region[1], region[2], region[3]}, width, height, 0});
 }
 
+void ScaledTextureCache::Prepare(const std::shared_ptr<const Picture>& picture, const int region[4], int width,
+                                 int height) {
+  if (width <= 0 || height <= 0 || !picture) return;
+  const Key key{picture.get(), {region[0], region[1], region[2], region[3]}, width, height, 0};
+  if (auto known = copies_.find(key); known != copies_.end() && known->second.picture.lock() == picture) return;
+  Slot& slot = copies_[key];
+  Release(slot);
+  slot = Slot{};
+  slot.picture = picture;
+  slot.revision = picture->Revision();
+  slot.changedFrame = static_cast<std::int64_t>(frame_) - 1;
+  slot.lastUsedFrame = frame_;
+  if (!StartScaling(*picture, key, slot)) slot.failed = true;
+}
+
 ScaledTextureCache::Copy ScaledTextureCache::GetFlat(int width, int height, const std::uint8_t colour[4]) {
   if (width <= 0 || height <= 0) return {};
   // The copy is opaque and alpha is applied as it is drawn: one copy serves every alpha of a colour.

@@ -68,6 +68,11 @@ class ScaledTextureCache {
   // and until the same copy has been asked for in two frames running (copying what changes every
   // frame would cost more than it saves).
   Copy Get(const std::shared_ptr<const Picture>& picture, const int region[4], int width, int height);
+  // Begins scaling that copy now, as if it had been asked for in the frame before: a screen about
+  // to be shown for the first time (the start screen, surveyed while the scene is still being
+  // built) gets its copies made while the program is busy with other things, and its first
+  // drawn frame takes those that are ready instead of scaling the pictures as it draws them.
+  void Prepare(const std::shared_ptr<const Picture>& picture, const int region[4], int width, int height);
   // A flat rectangle of one colour (RGBA bytes; the alpha is left to the drawing) at that size:
   // blending a ready opaque copy with one alpha is several times faster than the blitter's
   // blended fill.
