@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/core/worker_pool.h"
 #include "platform/text/right_to_left_shaper.h"
 #include "text_test_support.h"
 
@@ -201,6 +202,67 @@ TEST_F(TextRendererTest, AFaceSetToAnotherSizeDrawsAsAFreshlyOpenedOne) {
     }
   }
   EXPECT_LE(shared.OpenFontCount(), 13u) << "one font per face";
+}
+
+// Labels drawn ahead on a worker, with its own fonts, are what the main thread would have drawn,
+// in every language, and a Render takes them instead of drawing. One whose text, or fonts, changed
+// before it was shown is not taken; untaken ones are let go.
+TEST_F(TextRendererTest, LabelsDrawnAheadAreTakenAsTheyWouldBeDrawn) {
+  FontLibrary fonts(test::FixtureRoot());
+  TextRenderer renderer(fonts);
+  std::vector<TextRequest> requests;
+  for (const Sample& sample : LanguageSamples()) {
+    TextRequest request = Request(sample.text, sample.field);
+    request.rightToLeftVisual = sample.rightToLeft;
+    request.pixelSize = 36;
+    request.boxWidth = 300;
+    request.boxHeight = 100;
+    request.wrap = true;
+    request.bestFit = true;
+    request.cropToInk = true;
+    requests.push_back(request);
+    renderer.RenderAhead(request);
+  }
+  // The main thread lays out other labels meanwhile, on its own fonts.
+  for (int size = 10; size < 40; size += 3) renderer.Render(Request("Meanwhile " + std::to_string(size)));
+  WorkerPool::Shared().WaitIdle();
+  FontLibrary fresh(test::FixtureRoot());
+  TextRenderer reference(fresh, 0);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(LanguageSamples()[i].name);
+    const std::size_t taken = renderer.TakenAhead();
+    const auto drawn = renderer.Render(requests[i]);
+    EXPECT_EQ(renderer.TakenAhead(), taken + 1);
+    const auto expected = reference.Render(requests[i]);
+    EXPECT_EQ(drawn->pixelSize, expected->pixelSize);
+    EXPECT_EQ(drawn->inkX, expected->inkX);
+    EXPECT_EQ(drawn->inkY, expected->inkY);
+    ASSERT_EQ(drawn->picture.Width(), expected->picture.Width());
+    ASSERT_EQ(drawn->picture.Height(), expected->picture.Height());
+    EXPECT_TRUE(std::equal(drawn->picture.Data(),
+                           drawn->picture.Data() + static_cast<std::size_t>(drawn->picture.Width()) * drawn->picture.Height() * 4,
+                           expected->picture.Data()));
+  }
+
+  // The text changed before it was shown: drawn anew, and the one drawn ahead goes.
+  renderer.ClearCache();
+  TextRequest changed = requests[0];
+  renderer.RenderAhead(changed);
+  WorkerPool::Shared().WaitIdle();
+  changed.text = "Changed before it was shown";
+  const std::size_t taken = renderer.TakenAhead();
+  renderer.Render(changed);
+  renderer.DropUntakenAhead();
+  renderer.Render(requests[0]);
+  EXPECT_EQ(renderer.TakenAhead(), taken);
+
+  // Other fonts before it was shown: not taken.
+  renderer.ClearCache();
+  renderer.RenderAhead(requests[1]);
+  WorkerPool::Shared().WaitIdle();
+  fonts.SetRoot(test::FixtureRoot());
+  renderer.Render(requests[1]);
+  EXPECT_EQ(renderer.TakenAhead(), taken);
 }
 
 // Best fit starts its search where the text's extent points; whatever the text, the box and the

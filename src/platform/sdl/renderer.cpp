@@ -240,6 +240,7 @@ void Renderer::Render(Scene& scene) {
     stats_.surveyMs = millisecondsSince(start);
     stats_.uploads = textures_->UploadCount() - uploadsBefore;
     PrepareUnderlay(stats_.surveyMs);
+    if (labelRasterizer_) labelRasterizer_->FrameDrawn();
     return;
   }
 
@@ -301,6 +302,7 @@ void Renderer::Render(Scene& scene) {
   stats_.drawMs = millisecondsSince(drawStart);
   stats_.uploads = textures_->UploadCount() - uploadsBefore;
   PrepareUnderlay(stats_.surveyMs + stats_.drawMs);
+  if (labelRasterizer_) labelRasterizer_->FrameDrawn();
 }
 
 void Renderer::SurveyAhead(Scene& scene) {
@@ -992,9 +994,13 @@ void Renderer::DrawPictureElement(const PictureElement& element, const Affine2D&
 }
 
 void Renderer::DrawLabel(const TextLabel& label, const Affine2D& localToTarget) {
-  if (!labelRasterizer_ || label.text.empty() || surveyingAhead_) return;
+  if (!labelRasterizer_ || label.text.empty()) return;
   const Color color = TintOf(label, label.color);
   if (color.a <= 0) return;
+  if (surveyingAhead_) {
+    labelRasterizer_->RasterizeAhead(label, LinearScale(localToTarget));
+    return;
+  }
   const LabelPicture drawn = labelRasterizer_->Rasterize(label, LinearScale(localToTarget));
   if (!drawn.picture) return;
   DrawRect(drawn.picture, localToTarget, drawn.localRect, {0, 0, 1, 1}, color);

@@ -100,8 +100,9 @@ class Renderer {
   void Render(Scene& scene);
   // Before the first frame, while the rest of the scene is still being built: surveys what the
   // scene would show now and begins the scaled copies of its pictures on the worker pool, so the
-  // first frame draws from copies rather than scaling pictures as it draws them. Draws nothing,
-  // lays out no text, and changes nothing a frame drawn later depends on.
+  // first frame draws from copies rather than scaling pictures as it draws them; its labels are
+  // handed to the label rasterizer to begin ahead. Draws nothing, and changes nothing a frame
+  // drawn later depends on.
   void SurveyAhead(Scene& scene);
   // A target of another size, for a screen that changed while the game runs. Headless, the
   // surface and its software renderer are made anew (the pictures are uploaded again as they are
@@ -286,7 +287,7 @@ class Renderer {
   std::unordered_map<const Graphic*, const Button*> buttonsByTarget_;
   FrameStats stats_;
   bool surveying_ = false;
-  bool surveyingAhead_ = false;  // surveying_ too: labels and 3D views are left for the frame
+  bool surveyingAhead_ = false;  // surveying_ too: labels are begun ahead, 3D views left for the frame
   int step_ = 0;
   int coverStep_ = 0;
   int framesCovered_ = 0;  // frames in a row with steps hidden under a cover

@@ -44,12 +44,25 @@ TextRequest TextLabelRasterizer::RequestFor(const TextLabel& label, float pixels
   return request;
 }
 
-LabelPicture TextLabelRasterizer::Rasterize(const TextLabel& label, float pixelsPerUnit) {
+std::optional<TextRequest> TextLabelRasterizer::DrawnRequest(const TextLabel& label, float pixelsPerUnit) {
   const Rect rect = label.Object().Transform().LocalRect();
-  if (label.text.empty() || rect.width <= 0 || rect.height <= 0 || pixelsPerUnit <= 0) return {};
+  if (label.text.empty() || rect.width <= 0 || rect.height <= 0 || pixelsPerUnit <= 0) return std::nullopt;
   TextRequest request = RequestFor(label, pixelsPerUnit);
   request.cropToInk = true;
-  std::shared_ptr<const RenderedText> rendered = renderer_.Render(request);
+  return request;
+}
+
+void TextLabelRasterizer::RasterizeAhead(const TextLabel& label, float pixelsPerUnit) {
+  if (const std::optional<TextRequest> request = DrawnRequest(label, pixelsPerUnit)) renderer_.RenderAhead(*request);
+}
+
+void TextLabelRasterizer::FrameDrawn() { renderer_.DropUntakenAhead(); }
+
+LabelPicture TextLabelRasterizer::Rasterize(const TextLabel& label, float pixelsPerUnit) {
+  const std::optional<TextRequest> request = DrawnRequest(label, pixelsPerUnit);
+  if (!request) return {};
+  const Rect rect = label.Object().Transform().LocalRect();
+  std::shared_ptr<const RenderedText> rendered = renderer_.Render(*request);
   if (!rendered || rendered->picture.Width() <= 0 || rendered->picture.Height() <= 0) return {};
   if (rendered->boxWidth <= 0 || rendered->boxHeight <= 0) return {};
   // The inked part, placed where it lies in the label's box.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/sdl/label_rasterizer.h"
 #include "platform/text/text_request.h"
 
@@ -17,9 +19,15 @@ class TextLabelRasterizer : public LabelRasterizer {
   explicit TextLabelRasterizer(TextRenderer& renderer) : renderer_(renderer) {}
 
   LabelPicture Rasterize(const TextLabel& label, float pixelsPerUnit) override;
+  // Drawn on the worker pool (TextRenderer::RenderAhead).
+  void RasterizeAhead(const TextLabel& label, float pixelsPerUnit) override;
+  void FrameDrawn() override;
   static TextRequest RequestFor(const TextLabel& label, float pixelsPerUnit);
 
  private:
+  // What Rasterize asks the text module for; nothing for a label that shows nothing.
+  static std::optional<TextRequest> DrawnRequest(const TextLabel& label, float pixelsPerUnit);
+
   TextRenderer& renderer_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -13,6 +14,17 @@
 #include "platform/core/mapped_file.h"
 
 namespace glimmer {
+
+namespace {
+
+// SDL_ttf keeps one FreeType library for the process: faces may be used on several threads, one
+// library instance each, but opening and closing them (and the library's start and end) take turns.
+std::mutex& FaceOpening() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
 
 FontLibrary& FontLibrary::Instance() {
   static FontLibrary library;
@@ -25,7 +37,10 @@ FontLibrary::FontLibrary(std::filesystem::path resourceRoot) : root_(std::move(r
 
 FontLibrary::~FontLibrary() {
   Clear();
-  if (ttfInitialized_) TTF_Quit();
+  if (ttfInitialized_) {
+    std::lock_guard<std::mutex> lock(FaceOpening());
+    TTF_Quit();
+  }
 }
 
 void FontLibrary::SetRoot(std::filesystem::path resourceRoot) {
@@ -163,6 +178,7 @@ const MappedFile* FontLibrary::FileOf(const FontFace& face, FaceState& state) {
 }
 
 std::shared_ptr<TTF_Font> FontLibrary::OpenUncached(const FontFace& face, int pixelSize) {
+  std::unique_lock<std::mutex> lock(FaceOpening());
   if (!ttfInitialized_) {
     if (TTF_Init() != 0) {
       Log::Error("FontLibrary: TTF_Init failed: ", TTF_GetError());
@@ -179,6 +195,7 @@ std::shared_ptr<TTF_Font> FontLibrary::OpenUncached(const FontFace& face, int pi
   } else {
     font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
   }
+  lock.unlock();
   if (font == nullptr) {
     if (reportedFaces_.insert(face.id).second) {
       Log::Error("FontLibrary: cannot open face \"", face.id, "\" (", face.path.string(),
@@ -187,7 +204,10 @@ std::shared_ptr<TTF_Font> FontLibrary::OpenUncached(const FontFace& face, int pi
     return nullptr;
   }
   // The font reads from the mapping for as long as it lives, wherever it is held.
-  return std::shared_ptr<TTF_Font>(font, [file = state.file](TTF_Font* open) { TTF_CloseFont(open); });
+  return std::shared_ptr<TTF_Font>(font, [file = state.file](TTF_Font* open) {
+    std::lock_guard<std::mutex> closing(FaceOpening());
+    TTF_CloseFont(open);
+  });
 }
 
 std::shared_ptr<TTF_Font> FontLibrary::Open(const FontFace& face, int pixelSize) {

@@ -37,7 +37,8 @@ struct FontFace {
 // and set to each pixel size it is asked for: opening one costs a tenth of a millisecond to
 // two, and a label fitted to its box tries half a dozen sizes. Only a font still held by a
 // caller keeps its size; the face then gets another font for the new size.
-// Main thread only, like the rest of the engine.
+// One thread at a time per library: the main thread's, and the one a worker lays labels out
+// ahead with (see TextRenderer::RenderAhead).
 class FontLibrary {
  public:
   static constexpr std::string_view kDefaultField = "mPlus1p";

@@ -23,6 +23,8 @@ class RenderedTextCache {
   std::shared_ptr<const RenderedText> Find(const TextRequest& request);
   void Insert(const TextRequest& request, std::shared_ptr<const RenderedText> rendered);
   void Clear();
+  // Whether an entry is there, without counting a hit or a miss or touching its age.
+  bool Contains(const std::string& key) const { return index_.count(key) != 0; }
 
   std::size_t Size() const { return entries_.size(); }
   std::size_t Bytes() const { return bytes_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/core/worker_pool.h"
 #include "platform/text/text_rasterizer.h"
 
 namespace glimmer {
@@ -76,6 +77,8 @@ void TextRenderer::DropCacheIfFontsChanged() {
   if (library_.Revision() == fontRevision_) return;
   cache_.Clear();
   fontRevision_ = library_.Revision();
+  // Labels drawn ahead with the old fonts, or on their way, are not taken.
+  ahead_ = std::make_shared<Ahead>();
 }
 
 TextLayoutResult TextRenderer::Measure(const TextRequest& request) {
@@ -85,9 +88,55 @@ TextLayoutResult TextRenderer::Measure(const TextRequest& request) {
 std::shared_ptr<const RenderedText> TextRenderer::Render(const TextRequest& request) {
   DropCacheIfFontsChanged();
   if (auto cached = cache_.Find(request)) return cached;
+  if (auto drawn = TakeAhead(request)) {
+    ++takenAhead_;
+    cache_.Insert(request, drawn);
+    return drawn;
+  }
+  std::shared_ptr<const RenderedText> rendered = Draw(library_, request);
+  cache_.Insert(request, rendered);
+  return rendered;
+}
 
-  TextLayout layout(library_);
-  TextRasterizer rasterizer(library_);
+void TextRenderer::RenderAhead(const TextRequest& request) {
+  DropCacheIfFontsChanged();
+  std::string key = RenderedTextCache::KeyOf(request);
+  if (cache_.Contains(key)) return;
+  {
+    std::lock_guard<std::mutex> lock(ahead_->mutex);
+    if (ahead_->done.count(key) != 0 || !ahead_->pending.insert(key).second) return;
+  }
+  WorkerPool::Shared().Submit([ahead = ahead_, request, key = std::move(key), root = library_.Root()] {
+    std::shared_ptr<const RenderedText> drawn;
+    {
+      std::lock_guard<std::mutex> drawing(ahead->drawing);
+      if (!ahead->fonts) ahead->fonts = std::make_unique<FontLibrary>(root);
+      drawn = Draw(*ahead->fonts, request);
+    }
+    std::lock_guard<std::mutex> lock(ahead->mutex);
+    ahead->pending.erase(key);
+    ahead->done.emplace(key, std::move(drawn));
+    if (ahead->pending.empty()) {
+      // Its faces and mappings are let go: nothing else is drawn ahead once the start screen is.
+      std::lock_guard<std::mutex> drawing(ahead->drawing);
+      ahead->fonts.reset();
+    }
+  });
+}
+
+std::shared_ptr<const RenderedText> TextRenderer::TakeAhead(const TextRequest& request) {
+  std::lock_guard<std::mutex> lock(ahead_->mutex);
+  if (ahead_->done.empty()) return nullptr;
+  auto found = ahead_->done.find(RenderedTextCache::KeyOf(request));
+  if (found == ahead_->done.end()) return nullptr;
+  std::shared_ptr<const RenderedText> drawn = std::move(found->second);
+  ahead_->done.erase(found);
+  return drawn;
+}
+
+std::shared_ptr<RenderedText> TextRenderer::Draw(FontLibrary& library, const TextRequest& request) {
+  TextLayout layout(library);
+  TextRasterizer rasterizer(library);
   TextLayoutResult laid = layout.Lay(request);
   bool inkClipped = false;
   Picture picture = rasterizer.Draw(laid, request.color, &inkClipped);
@@ -125,8 +174,12 @@ std::shared_ptr<const RenderedText> TextRenderer::Render(const TextRequest& requ
   rendered->crowded = laid.crowded || inkClipped || inkCrowded;
   rendered->ink = ink;
   rendered->missingGlyphs = laid.missingGlyphs;
-  cache_.Insert(request, rendered);
   return rendered;
+}
+
+void TextRenderer::DropUntakenAhead() {
+  std::lock_guard<std::mutex> lock(ahead_->mutex);
+  ahead_->done.clear();
 }
 
 }  // namespace glimmer

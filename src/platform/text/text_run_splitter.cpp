@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <mutex>
 #include <set>
 
 #include "platform/core/log.h"
@@ -34,7 +35,9 @@ struct Segment {
 int LowestFace(FaceMask mask) { return std::countr_zero(mask); }
 
 void ReportMissing(char32_t cp) {
+  static std::mutex mutex;
   static std::set<char32_t> reported;
+  std::lock_guard<std::mutex> lock(mutex);
   if (reported.insert(cp).second) {
     Log::Warning("Text: no font of the chain has a glyph for U+", std::hex,
                  static_cast<std::uint32_t>(cp));
