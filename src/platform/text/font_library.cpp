@@ -19,9 +19,10 @@ namespace {
 
 // SDL_ttf keeps one FreeType library for the process: faces may be used on several threads, one
 // library instance each, but opening and closing them (and the library's start and end) take turns.
+// Never destroyed: a worker may close its faces while the program ends.
 std::mutex& FaceOpening() {
-  static std::mutex mutex;
-  return mutex;
+  static std::mutex* const mutex = new std::mutex;
+  return *mutex;
 }
 
 }  // namespace
