@@ -216,18 +216,7 @@ void Renderer::Render(Scene& scene) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
   };
   stats_ = {};
-  buttonsByTarget_.clear();
-  for (const auto& root : scene.Roots()) CollectButtons(*root, buttonsByTarget_);
-  const std::vector<CanvasPass> passes = RenderPlan::Build(scene);
-
-  // The survey: what each step would draw and where, and the last step that hides everything before it.
-  surveying_ = true;
-  step_ = 0;
-  coverStep_ = 0;
-  steps_.clear();
-  signature_ = kSignatureBasis;
-  for (const CanvasPass& pass : passes) DrawPass(pass);
-  surveying_ = false;
+  const std::vector<CanvasPass> passes = Survey(scene);
   ResolveVisibleSteps();
   FindDamage();
   if (damage_.empty()) {
@@ -305,19 +294,25 @@ void Renderer::Render(Scene& scene) {
   if (labelRasterizer_) labelRasterizer_->FrameDrawn();
 }
 
-void Renderer::SurveyAhead(Scene& scene) {
-  if (!scaledTextures_ || haveFrame_) return;
+std::vector<CanvasPass> Renderer::Survey(Scene& scene) {
   buttonsByTarget_.clear();
   for (const auto& root : scene.Roots()) CollectButtons(*root, buttonsByTarget_);
-  const std::vector<CanvasPass> passes = RenderPlan::Build(scene);
+  std::vector<CanvasPass> passes = RenderPlan::Build(scene);
+  // The survey: what each step would draw and where, and the last step that hides everything before it.
   surveying_ = true;
-  surveyingAhead_ = true;
   step_ = 0;
   coverStep_ = 0;
   steps_.clear();
   signature_ = kSignatureBasis;
   for (const CanvasPass& pass : passes) DrawPass(pass);
   surveying_ = false;
+  return passes;
+}
+
+void Renderer::SurveyAhead(Scene& scene) {
+  if (!scaledTextures_ || haveFrame_) return;
+  surveyingAhead_ = true;
+  Survey(scene);
   surveyingAhead_ = false;
   for (std::size_t i = static_cast<std::size_t>(coverStep_); i < steps_.size(); ++i) {
     const Step& step = steps_[i];

@@ -182,6 +182,9 @@ class Renderer {
     PixelBox bounds;
   };
 
+  // Signs every step the scene would draw into steps_, with its bounds and the step that hides all
+  // before it; returns the passes surveyed.
+  std::vector<CanvasPass> Survey(Scene& scene);
   void DrawPass(const CanvasPass& pass);
   void DrawObject(const SceneObject& object, const Affine2D& worldToTarget);
   void DrawImage(const Image& image, const Affine2D& localToTarget);
