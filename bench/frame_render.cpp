@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/worker_pool.h"
@@ -210,6 +212,47 @@ void BM_UnchangedMenuFrameSoftware(benchmark::State& state) {
   RenderFrames(state, *runtime, false);
 }
 BENCHMARK(BM_UnchangedMenuFrameSoftware)->Unit(benchmark::kMicrosecond);
+
+// Sparks over the busy menu: 40 small pictures, a third of them moving each frame, under a
+// translucent shade, so that each frame is drawn again in many small pieces (the partial redraw).
+void BM_ScatteredSparksFrameSoftware(benchmark::State& state) {
+  auto runtime = MakeRuntime(true);
+  if (!runtime) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  BusyMenu menu;
+  SceneObject& safe = *menu.scene->Find("Canvas/SafeArea");
+  std::vector<Image*> sparks;
+  for (int i = 0; i < 40; ++i) {
+    Image& spark = menu.AddImage(safe, "spark" + std::to_string(i), {-200 + (i * 97) % 400 * 1.0f, -450 + (i * 211) % 900 * 1.0f},
+                                 {8.0f + i % 5 * 6, 8.0f + i % 7 * 4});
+    spark.sprite = menu.AtlasSprite(50 + i % 8);
+    sparks.push_back(&spark);
+  }
+  Image& shade = menu.AddImage(safe, "shade", {0, 0}, {480, 1039});
+  shade.color = Color{0, 0, 0.1f, 0.4f};
+  Renderer& renderer = runtime->renderer();
+  for (int i = 0; i < 3; ++i) {
+    renderer.Render(*menu.scene);
+    WorkerPool::Shared().WaitIdle();
+  }
+  long frame = 0, rects = 0, calls = 0;
+  for (auto _ : state) {
+    for (std::size_t i = static_cast<std::size_t>(frame % 3); i < sparks.size(); i += 3) {
+      Vector3& at = sparks[i]->Object().Transform().localPosition;
+      at.x += (frame / 3) % 2 ? 9 : -9;
+      at.y += (frame / 3) % 4 < 2 ? 7 : -7;
+    }
+    ++frame;
+    renderer.Render(*menu.scene);
+    rects += renderer.LastFrameStats().damageRects;
+    calls += renderer.LastFrameStats().drawCalls;
+  }
+  state.counters["damageRects"] = static_cast<double>(rects) / static_cast<double>(std::max(1L, frame));
+  state.counters["drawCalls"] = static_cast<double>(calls) / static_cast<double>(std::max(1L, frame));
+}
+BENCHMARK(BM_ScatteredSparksFrameSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_BusyMenuFrameAccelerated(benchmark::State& state) {
   auto runtime = MakeRuntime(false);
