@@ -125,6 +125,11 @@ TEST_F(WriteBehindFileTest, AbandoningDropsWhatIsQueuedAndWaitsForTheWriteInProg
     std::this_thread::yield();
   }
   ASSERT_EQ(inPipe, capacity);
+  // The pipe is drained only once Abandon() has begun: drained earlier, the worker would be free to
+  // write queued buffers before it was asked to stop.
+  std::thread abandoning([&] { file->Abandon(); });
+  // Every buffer is taken, so this waits until the file is abandoned, and then refuses.
+  EXPECT_FALSE(file->Append(body.data(), kBuffer));
   std::size_t read = 0;
   std::thread draining([&] {
     ::fcntl(reader, F_SETFL, 0);
@@ -133,7 +138,7 @@ TEST_F(WriteBehindFileTest, AbandoningDropsWhatIsQueuedAndWaitsForTheWriteInProg
       if (got > 0) read += static_cast<std::size_t>(got);
     }
   });
-  file->Abandon();
+  abandoning.join();
   // The writer's end is closed: the reader ends with what was written by then.
   draining.join();
   ::close(reader);
