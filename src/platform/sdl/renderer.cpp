@@ -310,11 +310,11 @@ std::vector<CanvasPass> Renderer::Survey(Scene& scene) {
 }
 
 void Renderer::SurveyAhead(Scene& scene) {
-  if (!scaledTextures_ || haveFrame_) return;
+  if (haveFrame_) return;
   surveyingAhead_ = true;
   Survey(scene);
   surveyingAhead_ = false;
-  for (std::size_t i = static_cast<std::size_t>(coverStep_); i < steps_.size(); ++i) {
+  for (std::size_t i = static_cast<std::size_t>(coverStep_); scaledTextures_ && i < steps_.size(); ++i) {
     const Step& step = steps_[i];
     if (step.plan.kind == UprightPlan::Kind::Copy && step.picture) {
       scaledTextures_->Prepare(step.picture, step.plan.region, step.plan.width, step.plan.height);

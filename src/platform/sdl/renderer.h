@@ -99,9 +99,9 @@ class Renderer {
   // One frame of the scene into the screen-sized target.
   void Render(Scene& scene);
   // Before the first frame, while the rest of the scene is still being built: surveys what the
-  // scene would show now and begins the scaled copies of its pictures on the worker pool, so the
-  // first frame draws from copies rather than scaling pictures as it draws them; its labels are
-  // handed to the label rasterizer to begin ahead. Draws nothing, and changes nothing a frame
+  // scene would show now and begins the scaled copies of its pictures on the worker pool (software
+  // renderer), so the first frame draws from copies rather than scaling pictures as it draws
+  // them; its labels are handed to the label rasterizer to begin ahead. Draws nothing, and changes nothing a frame
   // drawn later depends on.
   void SurveyAhead(Scene& scene);
   // A target of another size, for a screen that changed while the game runs. Headless, the
