@@ -23,7 +23,7 @@
 #include "app/script_player.h"
 #include "common/game_test_support.h"
 #include "common/headless_game.h"
-#include "common/process_status.h"
+#include "memory_counters.h"
 #include "game/game_manager.h"
 #include "localization/localization.h"
 #include "platform/core/app_paths.h"
@@ -170,6 +170,7 @@ class PlayedSession {
     runtime_->RunFrame(*scene_, 1.0 / 60);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
+  void ReportMemory(benchmark::State& state) { testing::ReportMemoryCounters(state, runtime_->renderer(), "_end"); }
   const std::vector<double>& FrameMs() const { return frameMs_; }
   const std::vector<double>& FrameCpuMs() const { return frameCpuMs_; }
   const std::map<std::string, double>& WorstByPhase() const { return worstByPhase_; }
@@ -217,8 +218,7 @@ void BM_FramesOfTwentyLevels(benchmark::State& state) {
     for (const auto& [phase, ms] : session.WorstByPhase()) state.counters["worst_" + phase + "_ms"] = ms;
     // What the whole session holds at its end, and held at most: the renderer's kept pictures and
     // copies of the transitions and panels count here, which a run of level loads alone never shows.
-    state.counters["rss_end_mib"] = static_cast<double>(testing::ProcessStatusKilobytes("VmRSS")) / 1024.0;
-    state.counters["rss_peak_mib"] = static_cast<double>(testing::ProcessStatusKilobytes("VmHWM")) / 1024.0;
+    session.ReportMemory(state);
   }
   std::sort(all.begin(), all.end());
   const double worst = all.back();

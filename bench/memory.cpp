@@ -3,7 +3,6 @@
 // level shown for a few frames as a player leafing on. Besides the resident set it reports where
 // the memory lies: the heap in use, the renderer's textures and scaled copies, and the drawn labels.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,18 +12,15 @@
 #include "common/game_test_support.h"
 #include "common/headless_game.h"
 #include "common/process_status.h"
+#include "memory_counters.h"
 #include "game/game_manager.h"
 #include "platform/core/app_paths.h"
-#include "platform/core/big_block_pool.h"
 #include "platform/core/log.h"
-#include "platform/core/worker_pool.h"
-#include "platform/graphics/picture.h"
 #include "platform/core/scene.h"
 #include "platform/device/device_profile.h"
 #include "platform/device/input.h"
 #include "platform/sdl/sdl_runtime.h"
 #include "platform/store/preference_store.h"
-#include "platform/text/text_renderer.h"
 #include "scene/game_scene.h"
 
 namespace glimmer {
@@ -32,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kMiB = 1024.0 * 1024.0;
 // Each reading is taken once the level loaded last has been on screen for a second, as a player
 // sees it, rather than in the middle of its loading.
 constexpr int kSettleFrames = 60;
@@ -79,20 +74,7 @@ class LoadedGame {
 
   // Where the memory lies now, as benchmark counters with `suffix`.
   void Report(benchmark::State& state, const std::string& suffix) {
-    const struct mallinfo2 heap = mallinfo2();
-    Renderer& renderer = runtime_->renderer();
-    state.counters["rss" + suffix + "_mib"] = testing::ProcessStatusKilobytes("VmRSS") / 1024.0;
-    state.counters["rss_file" + suffix + "_mib"] = testing::ProcessStatusKilobytes("RssFile") / 1024.0;
-    state.counters["heap" + suffix + "_mib"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMiB;
-    state.counters["textures" + suffix + "_mib"] = static_cast<double>(renderer.Textures().Bytes()) / kMiB;
-    state.counters["scaled" + suffix + "_mib"] =
-        renderer.ScaledTextures() ? static_cast<double>(renderer.ScaledTextures()->Bytes()) / kMiB : 0.0;
-    state.counters["big_blocks" + suffix + "_mib"] = static_cast<double>(BigBlockPool::Shared().BytesInUse()) / kMiB;
-    state.counters["big_kept" + suffix + "_mib"] = static_cast<double>(BigBlockPool::Shared().KeptBytes()) / kMiB;
-    state.counters["big_fresh" + suffix] = static_cast<double>(BigBlockPool::Shared().FreshBlocks());
-    state.counters["pool_pending" + suffix] = static_cast<double>(WorkerPool::Shared().Pending());
-    state.counters["pictures" + suffix] = static_cast<double>(Picture::LiveCount());
-    state.counters["labels" + suffix + "_mib"] = static_cast<double>(TextRenderer::Instance().Cache().Bytes()) / kMiB;
+    testing::ReportMemoryCounters(state, runtime_->renderer(), suffix);
   }
 
  private:
