@@ -495,6 +495,37 @@ TEST_F(RenderTest, PicturesHiddenUnderANewCoverGetTheirCopiesBeforeItGoes) {
   EXPECT_TRUE(NearColor(PixelAt(shown, ScreenOf(canvas, {0, 0})), kGreen));
 }
 
+// Each hidden picture's copy begins with a snapshot of its region on the main thread: under a
+// cover they are begun one big one a frame, yet all before it goes.
+TEST_F(RenderTest, CopiesOfPicturesUnderACoverAreBegunAFewAFrame) {
+  SceneObject& canvas = AddScreenCanvas("Canvas");
+  const Color32 colours[] = {kRed, kGreen, kWhite};
+  const Vector2 places[] = {{-250, 300}, {250, 0}, {0, -350}};
+  for (int i = 0; i < 3; ++i) {
+    Image& under = AddImage(canvas, "under" + std::to_string(i), places[i], {200 + 20.0f * i, 180}, ToColor(kWhite));
+    under.sprite = Sprite::FromPicture(SolidPicture(320, 320, colours[i], PixelFormat::RGB24));
+  }
+  Image& mask = AddImage(canvas, "mask", {0, 0}, {600, 1100}, ToColor(kWhite));
+  mask.sprite = Sprite::FromPicture(SolidPicture(60, 100, kBlue, PixelFormat::RGB24));
+  ScaledTextureCache* copies = runtime_->renderer().ScaledTextures();
+  if (!copies) GTEST_SKIP() << "no scaled copies on this renderer";
+  const std::uint64_t region = 320 * 320 * 3;
+  for (int frame = 0; frame < 8; ++frame) {
+    const std::uint64_t before = copies->SnapshotBytes();
+    runtime_->renderer().Invalidate();
+    Frame();
+    EXPECT_LE(copies->SnapshotBytes() - before, region + 60 * 100 * 3) << "frame " << frame;
+  }
+  // The mask's own copy and the three hidden ones.
+  EXPECT_EQ(copies->SnapshotBytes(), 60 * 100 * 3 + 3 * region);
+  WorkerPool::Shared().WaitIdle();
+  mask.Object().SetActive(false);
+  const std::uint64_t before = copies->SnapshotBytes();
+  const Picture shown = Frame();
+  EXPECT_EQ(copies->SnapshotBytes(), before) << "every copy was begun under the cover";
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(NearColor(PixelAt(shown, ScreenOf(canvas, places[i])), colours[i])) << i;
+}
+
 // A fade (the loading mask) changes its alpha every frame: each frame is drawn, no copy is made per
 // alpha value, and what lies under a fully opaque full-screen picture is not drawn at all.
 TEST_F(RenderTest, FadesNeedNoCopyPerStepAndOpaqueCoversHideWhatIsUnder) {

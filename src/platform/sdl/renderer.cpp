@@ -205,6 +205,9 @@ constexpr double kPrepareUnderlayBelowMs = 4;
 constexpr std::size_t kUnderlayPixelsPerFrame = std::size_t{1} << 18;
 // How long after a cover went up the copies of what it hides are still asked for (a second).
 constexpr int kAskForHiddenCopiesFrames = 60;
+// Bytes of hidden pictures' regions copied a frame, at most, to begin their scaled copies (the
+// first one is begun whatever its size).
+constexpr std::uint64_t kHiddenSnapshotBytesPerFrame = std::uint64_t{256} << 10;
 
 }  // namespace
 
@@ -545,13 +548,17 @@ void Renderer::ResolveVisibleSteps() {
   // fades away, and the frames the cover stands still in make them.
   framesCovered_ = coverStep_ > 0 ? framesCovered_ + 1 : 0;
   if (scaledTextures_ && painter_ && framesCovered_ <= kAskForHiddenCopiesFrames) {
-    // One upload a frame at most: the frame a level is made in has little time to spare.
+    // One upload a frame at most, and new copies begun only until their regions' snapshots reach
+    // a budget (a fresh full-screen picture's costs a millisecond): the frame a level is made in
+    // has little time to spare, and the cover stands for many frames.
     const std::uint64_t uploads = textures_->UploadCount();
+    const std::uint64_t snapshotted = scaledTextures_->SnapshotBytes();
     for (std::size_t i = 0; i < static_cast<std::size_t>(coverStep_) && i < steps_.size(); ++i) {
       const Step& step = steps_[i];
       if (step.picture && textures_->UploadCount() == uploads) textures_->Get(step.picture);
       if (step.plan.kind == UprightPlan::Kind::Copy) {
-        scaledTextures_->Get(step.picture, step.plan.region, step.plan.width, step.plan.height);
+        const bool mayStart = scaledTextures_->SnapshotBytes() - snapshotted < kHiddenSnapshotBytesPerFrame;
+        scaledTextures_->Get(step.picture, step.plan.region, step.plan.width, step.plan.height, mayStart);
       }
     }
   }

@@ -74,9 +74,9 @@ void ScaledTextureCache::Release(Slot& slot, bool later) {
 }
 
 ScaledTextureCache::Copy ScaledTextureCache::Get(const std::shared_ptr<const Picture>& picture, const int region[4],
-                                                 int width, int height) {
+                                                 int width, int height, bool mayStart) {
   if (width <= 0 || height <= 0 || !picture) return {};
-  return Find(picture, Key{picture.get(), {region[0], region[1], region[2], region[3]}, width, height, 0});
+  return Find(picture, Key{picture.get(), {region[0], region[1], region[2], region[3]}, width, height, 0}, mayStart);
 }
 
 void ScaledTextureCache::Prepare(const std::shared_ptr<const Picture>& picture, const int region[4], int width,
@@ -102,7 +102,8 @@ ScaledTextureCache::Copy ScaledTextureCache::GetFlat(int width, int height, cons
   return Find(nullptr, Key{nullptr, {0, 0, 0, 0}, width, height, rgb});
 }
 
-ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Picture>& picture, const Key& key) {
+ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Picture>& picture, const Key& key,
+                                                  bool mayStart) {
   auto [it, inserted] = copies_.try_emplace(key);
   Slot& slot = it->second;
   const std::uint64_t revision = picture ? picture->Revision() : 0;
@@ -149,6 +150,7 @@ ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Pi
       return slot.copy;
     }
     if (!slot.pending) {
+      if (!mayStart) return {};
       if (!StartScaling(*picture, key, slot)) slot.failed = true;
       return {};
     }
@@ -172,6 +174,7 @@ bool ScaledTextureCache::StartScaling(const Picture& picture, const Key& key, Sl
   if (!block) {
     auto snapshot = std::make_shared<Picture>(rw, rh, picture.Format());
     snapshot->CopyBlockFrom(picture, rx, ry, rw, rh, 0, 0);
+    snapshotBytes_ += static_cast<std::uint64_t>(rw) * static_cast<std::uint64_t>(rh) * picture.BytesPerPixel();
     block = std::move(snapshot);
   }
   slot.pending = std::make_shared<PendingScale>();

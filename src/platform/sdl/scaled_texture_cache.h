@@ -67,7 +67,11 @@ class ScaledTextureCache {
   // `region`: x, y, width, height in picture pixels from the lower-left. Null texture on failure,
   // and until the same copy has been asked for in two frames running (copying what changes every
   // frame would cost more than it saves).
-  Copy Get(const std::shared_ptr<const Picture>& picture, const int region[4], int width, int height);
+  // With `mayStart` false a copy not yet being scaled is left for a later ask (kept alive by this
+  // one): copies of hidden pictures are begun a few a frame, since each begins with a copy of
+  // its region on the calling thread.
+  Copy Get(const std::shared_ptr<const Picture>& picture, const int region[4], int width, int height,
+           bool mayStart = true);
   // Begins scaling that copy now, as if it had been asked for in the frame before: a screen about
   // to be shown for the first time (the start screen, surveyed while the scene is still being
   // built) gets its copies made while the program is busy with other things, and its first
@@ -82,6 +86,8 @@ class ScaledTextureCache {
 
   std::size_t Size() const { return copies_.size(); }
   std::size_t Bytes() const { return bytes_; }
+  // Bytes of picture regions copied on the calling thread so far to begin scalings.
+  std::uint64_t SnapshotBytes() const { return snapshotBytes_; }
 
  private:
   struct Key {
@@ -132,7 +138,7 @@ class ScaledTextureCache {
     std::uint64_t revision = 0;
   };
 
-  Copy Find(const std::shared_ptr<const Picture>& picture, const Key& key);
+  Copy Find(const std::shared_ptr<const Picture>& picture, const Key& key, bool mayStart = true);
   // Starts scaling the picture's region on the worker pool; false when the region is not inside it.
   bool StartScaling(const Picture& picture, const Key& key, Slot& slot);
   static void Scale(const Picture& block, int width, int height, PendingScale& result);
@@ -149,6 +155,7 @@ class ScaledTextureCache {
   bool keepPixels_;
   std::uint64_t frame_ = 0;
   std::size_t bytes_ = 0;
+  std::uint64_t snapshotBytes_ = 0;
   std::unordered_map<Key, Slot, KeyHash> copies_;
   std::unordered_map<Key, Departed, KeyHash> departed_;
   CopyPixels scratch_;
