@@ -458,5 +458,34 @@ TEST_F(PartialRedrawTest, PicturesLeftOutUnderAnOpaqueOneMatchAWholeRedraw) {
   EXPECT_GE(coveredFrames, 8) << "the frame was left out under the picture";
 }
 
+// The full-screen picture that hid everything (the loading mask, while the next screen is made
+// under it) fades away: the screen it reveals is drawn whole once and kept under it, in memory that
+// held another screen's picture until then.
+TEST_F(PartialRedrawTest, AFullScreenPictureFadingAwayRevealsTheScreenMadeUnderIt) {
+  std::mt19937 random(23);
+  Vector2 size;
+  SceneObject& canvas = CanvasWithBackdrop(random, size);
+  Image& menu = AddImage(canvas, "menu", {0, 100}, {300, 200}, ToColor(kRed));
+  Image& level = AddImage(canvas, "level", {0, -150}, {400, 500}, ToColor(kGreen));
+  level.Object().SetActive(false);
+  Image& mask = AddImage(canvas, "mask", {0, 0}, size, Color{1, 1, 1, 0});
+  mask.sprite = Sprite::FromPicture(Noise(60, 110, PixelFormat::RGB24, random));
+  for (float alpha : {0.0f, 0.0f, 0.0f, 0.3f, 0.6f, 1.0f}) {
+    mask.color.a = alpha;
+    ASSERT_TRUE(BothWaysAlike());
+  }
+  // Under the mask the menu goes and another screen is made.
+  menu.Object().SetActive(false);
+  level.Object().SetActive(true);
+  for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(BothWaysAlike());
+  for (float alpha : {0.9f, 0.75f, 0.6f, 0.4f}) {
+    SCOPED_TRACE(::testing::Message() << "mask at " << alpha);
+    mask.color.a = alpha;
+    ASSERT_TRUE(BothWaysAlike());
+    EXPECT_TRUE(runtime_->renderer().LastFrameStats().blendedOverUnderlay);
+  }
+  EXPECT_EQ(runtime_->renderer().LastFrameStats().underlaySteps, 2);
+}
+
 }  // namespace
 }  // namespace glimmer

@@ -403,6 +403,14 @@ void Renderer::PlanUnderlay() {
     }
     break;
   }
+  // The picture over the whole screen that hid everything under it begins to fade (the loading mask
+  // going): what it reveals is drawn whole once, and kept under it for the frames of the fade.
+  if (!underCover && underTop > same && underTop < visible && PictureOverWholeScreen(first + underTop) &&
+      drawnSteps_.size() == 1 && drawnSteps_.front().bounds == screen &&
+      steps_[first + underTop].signature != drawnSteps_.front().key) {
+    keep = underTop;
+    underCover = true;
+  }
   if (!underlayUsed_ && underlayKept_ && underlayIdleFrames_ < 30 && keep <= underlayLength_) return;
   if (keep > 0 && keep < visible) {
     keepUnderlayAt_ = keep;
@@ -456,20 +464,25 @@ void Renderer::PrepareUnderlay(double frameMs) {
 bool Renderer::KeepTargetAsUnderlay(std::size_t length) {
   keepUnderlayAt_ = length;
   keepUnderCover_ = true;
+  if (SwapTargetIntoUnderlay(length)) return false;
+  // Where the layers under it changed, their picture is saved once they are drawn again.
+  KeepUnderlay(&underDamage_);
+  return true;
+}
+
+bool Renderer::SwapTargetIntoUnderlay(std::size_t length) {
   const std::size_t full = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   // When the step over it is a picture over the whole screen that blends over the kept picture (the
   // loading mask), it writes every pixel of the target anew: the target's memory can become the kept
   // picture as it is, and the underlay's the target's.
-  if (underlay_.size() == full && targetMemory_.size() == full && surface_->pixels == targetMemory_.data() &&
-      surface_->pitch == width_ * 4 && PictureOverWholeScreen(static_cast<std::size_t>(coverStep_) + length)) {
-    SDL_RenderFlush(renderer_);
-    std::swap(targetMemory_, underlay_);
-    surface_->pixels = targetMemory_.data();
-    KeepUnderlay(nullptr, false);
+  if (underlay_.size() != full || targetMemory_.size() != full || surface_->pixels != targetMemory_.data() ||
+      surface_->pitch != width_ * 4 || !PictureOverWholeScreen(static_cast<std::size_t>(coverStep_) + length)) {
     return false;
   }
-  // Where the layers under it changed, their picture is saved once they are drawn again.
-  KeepUnderlay(&underDamage_);
+  SDL_RenderFlush(renderer_);
+  std::swap(targetMemory_, underlay_);
+  surface_->pixels = targetMemory_.data();
+  KeepUnderlay(nullptr, false);
   return true;
 }
 
@@ -798,7 +811,15 @@ bool Renderer::TakeStep(bool coversScreen, PixelBox bounds, const std::shared_pt
   if (position == fromUnderlay_ && !underDamage_.empty()) SaveUnderDamage();
   // The step meant to blend over the kept picture drew nothing (its texture could not be had).
   if (position > fromUnderlay_) RestoreUnderlayNow();
-  if (keepUnderlayAt_ > 0 && position == keepUnderlayAt_) KeepUnderlay();
+  if (keepUnderlayAt_ > 0 && position == keepUnderlayAt_) {
+    // Kept before the picture over the whole screen, that picture blends straight over it.
+    if (SwapTargetIntoUnderlay(position)) {
+      fromUnderlay_ = position;
+      restoreUnderlayLater_ = true;
+    } else {
+      KeepUnderlay();
+    }
+  }
   currentStep_ = index;
   return !covered && std::any_of(damage_.begin(), damage_.end(), [&](const PixelBox& box) { return drawn.Overlaps(box); });
 }

@@ -252,6 +252,9 @@ class Renderer {
   // The target as it stands (the last frame), as the picture of the first `length` steps. False
   // when it was taken by swapping memories: the target then holds nothing of that frame.
   bool KeepTargetAsUnderlay(std::size_t length);
+  // Keeps the target's first `length` visible steps by swapping memories, when the step after them
+  // is a picture over the whole screen that will blend over them (false: it is not, nothing done).
+  bool SwapTargetIntoUnderlay(std::size_t length);
   // Headless: makes the underlay's memory ready ahead of its first use, a slice after each frame
   // that took less than a few milliseconds.
   void PrepareUnderlay(double frameMs);
