@@ -57,37 +57,19 @@ TEST_F(ScaledCopyKeepingTest, ACopyBackAfterIdlingOutIsScaledAtOnceAndKeptThroug
   Idle(kIdle + 30);
   ASSERT_EQ(copies_.Size(), 0u) << "unused, it idles out as any copy";
 
-  EXPECT_EQ(FramesUntilReady(picture_), 2) << "the first time back it is made as any copy";
+  EXPECT_EQ(FramesUntilReady(picture_), 1) << "back: scaled at the first ask";
   // Away for kIdle + 31 frames; kept unused for twice that now.
   Idle(kIdle + 60);
   EXPECT_TRUE(Held()) << "kept through a gap like the one it came back after";
   EXPECT_TRUE(copies_.Get(picture_, kRegion, kWidth, kHeight).Ready());
   copies_.EndFrame();
 
-  // Away longer than it is kept for: it goes, and its next return learns the longer gap. Its
-  // picture unchanged, it is scaled at the first ask from the region it kept.
+  // Away longer than it is kept for: it goes, and its next return learns the longer gap.
   Idle(2 * (kIdle + 31) + 5);
   EXPECT_EQ(copies_.Size(), 0u);
   EXPECT_EQ(FramesUntilReady(picture_), 1);
   Idle(2 * (kIdle + 31) + 5);
   EXPECT_TRUE(Held());
-}
-
-TEST_F(ScaledCopyKeepingTest, ACopyBackAfterItsPictureChangedShowsTheChange) {
-  ASSERT_EQ(FramesUntilReady(picture_), 2);
-  Idle(ScaledTextureCache::kIdleFrames + 10);
-  ASSERT_EQ(FramesUntilReady(picture_), 2);
-  Idle(ScaledTextureCache::kIdleFrames * 3);
-  ASSERT_EQ(copies_.Size(), 0u) << "away, with the region it was scaled from kept";
-
-  picture_->Fill({0, 250, 10, 255});
-  picture_->Apply();
-  EXPECT_EQ(FramesUntilReady(picture_), 2) << "the kept region is out of date: copied again";
-  const ScaledTextureCache::Copy copy = copies_.Get(picture_, kRegion, kWidth, kHeight);
-  ASSERT_NE(copy.pixels, nullptr);
-  EXPECT_EQ(copy.pixels[0], 0xFF00FA0Au);
-  EXPECT_EQ(copy.pixels[std::size_t{kWidth} * kHeight - 1], 0xFF00FA0Au);
-  copies_.EndFrame();
 }
 
 TEST_F(ScaledCopyKeepingTest, ACopyThatWasNeverMadeDoesNotCountAsComingBack) {
@@ -107,7 +89,7 @@ TEST_F(ScaledCopyKeepingTest, AKeptCopyStillGoesWhenItsPictureDiesOrChanges) {
     picture->Fill({10, 20, 30, 255});
     ASSERT_EQ(FramesUntilReady(picture), 2);
     Idle(ScaledTextureCache::kIdleFrames + 10);
-    ASSERT_EQ(FramesUntilReady(picture), 2);
+    ASSERT_EQ(FramesUntilReady(picture), 1);
     ASSERT_TRUE(Held());
     WorkerPool::Shared().WaitIdle();
     const std::size_t blocksBefore = BigBlockPool::Shared().BytesInUse();
@@ -148,7 +130,7 @@ TEST_F(ScaledCopyKeepingTest, OverBudgetTheLeastRecentlyUsedGoEvenWhenKeptLonger
   // The picture's copy comes back, so it is kept long, but it is the least recently used.
   ASSERT_EQ(FramesUntilReady(picture_), 2);
   Idle(ScaledTextureCache::kIdleFrames + 10);
-  ASSERT_EQ(FramesUntilReady(picture_), 2);
+  ASSERT_EQ(FramesUntilReady(picture_), 1);
   for (int k = 0; k < 3; ++k) makeFlat(k);
   EXPECT_EQ(copies_.Size(), 4u);
   makeFlat(3);  // 4 x 12 MB and the picture's copy: over 48 MB
@@ -156,7 +138,7 @@ TEST_F(ScaledCopyKeepingTest, OverBudgetTheLeastRecentlyUsedGoEvenWhenKeptLonger
   EXPECT_FALSE(copies_.Get(picture_, kRegion, kWidth, kHeight).Ready()) << "the oldest went first";
   copies_.EndFrame();
   WorkerPool::Shared().WaitIdle();
-  // Made room, and back unchanged: scaled at the first ask. Now the flat made first is the oldest.
+  // Made room, and back: made at the first ask. Now the flat made first is the oldest.
   EXPECT_TRUE(copies_.Get(picture_, kRegion, kWidth, kHeight).Ready());
   copies_.EndFrame();
   EXPECT_LE(copies_.Bytes(), ScaledTextureCache::kMaxBytes);

@@ -42,19 +42,12 @@ void ScaledTextureCache::FreeLater(CopyPixels& pixels) {
   CopyPixels().swap(pixels);
 }
 
-void ScaledTextureCache::DropLater(std::shared_ptr<const Picture>& picture) {
-  if (!picture) return;
-  WorkerPool::Shared().Submit([doomed = std::move(picture)]() mutable { doomed.reset(); });
-  picture.reset();
-}
-
 void ScaledTextureCache::Release(Slot& slot, bool later) {
   // A scaling under way finishes on its own and is thrown away; a queued one never starts. One
   // already finished has handed its pixels over.
   if (slot.pending && slot.pending->done.load(std::memory_order_acquire)) {
     if (later) {
       FreeLater(slot.pending->pixels);
-      DropLater(slot.pending->block);
     } else {
       CopyPixels().swap(slot.pending->pixels);
     }
@@ -64,10 +57,8 @@ void ScaledTextureCache::Release(Slot& slot, bool later) {
   slot.copy = {};
   if (later) {
     FreeLater(slot.pixels);
-    DropLater(slot.source);
   } else {
     CopyPixels().swap(slot.pixels);
-    slot.source.reset();
   }
   bytes_ -= slot.bytes;
   slot.bytes = 0;
@@ -120,16 +111,11 @@ ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Pi
     slot.changedFrame = static_cast<std::int64_t>(frame_);
     if (const auto away = departed_.find(key); picture && away != departed_.end()) {
       if (away->second.picture.lock() == picture) {
-        // Back after idling out: kept through a gap twice as long as this one. If its picture has
-        // not changed since, the region kept from last time is scaled at once: the main thread
-        // copies nothing.
+        // Back after idling out: it holds still (no need to wait a frame to see that), and is
+        // kept through a gap twice as long as this one.
+        slot.changedFrame -= 1;
         slot.keepFrames = std::max(kIdleFrames, 2 * (frame_ - away->second.lastUsedFrame));
-        if (away->second.source && away->second.revision == revision) {
-          slot.source = std::move(away->second.source);
-          slot.changedFrame -= 1;
-        }
       }
-      DropLater(away->second.source);
       departed_.erase(away);
     }
   } else if (slot.revision != revision) {
@@ -156,7 +142,6 @@ ScaledTextureCache::Copy ScaledTextureCache::Find(const std::shared_ptr<const Pi
     }
     if (!slot.pending->done.load(std::memory_order_acquire)) return {};
     const std::shared_ptr<PendingScale> scaled = std::move(slot.pending);
-    if (scaled->keepBlock) slot.source = std::move(scaled->block);
     if (!scaled->ok || !Upload(key, slot, scaled->pixels, scaled->minAlpha)) {
       Release(slot);
       slot.failed = true;
@@ -170,23 +155,16 @@ bool ScaledTextureCache::StartScaling(const Picture& picture, const Key& key, Sl
   const int rx = key.region[0], ry = key.region[1], rw = key.region[2], rh = key.region[3];
   if (rw <= 0 || rh <= 0 || rx < 0 || ry < 0 || rx + rw > picture.Width() || ry + rh > picture.Height()) return false;
   // The main thread may write into the picture while the worker scales: the worker gets a copy.
-  std::shared_ptr<const Picture> block = std::move(slot.source);
-  if (!block) {
-    auto snapshot = std::make_shared<Picture>(rw, rh, picture.Format());
-    snapshot->CopyBlockFrom(picture, rx, ry, rw, rh, 0, 0);
-    snapshotBytes_ += static_cast<std::uint64_t>(rw) * static_cast<std::uint64_t>(rh) * picture.BytesPerPixel();
-    block = std::move(snapshot);
-  }
+  auto block = std::make_shared<Picture>(rw, rh, picture.Format());
+  block->CopyBlockFrom(picture, rx, ry, rw, rh, 0, 0);
+  snapshotBytes_ += static_cast<std::uint64_t>(rw) * static_cast<std::uint64_t>(rh) * picture.BytesPerPixel();
   slot.pending = std::make_shared<PendingScale>();
   slot.pending->block = std::move(block);
-  // A copy that came back keeps its region for the next time (the picture's pixels, not the
-  // screen's: a fraction of the copy's bytes).
-  slot.pending->keepBlock = slot.keepFrames > kIdleFrames;
   WorkerPool::Shared().Submit([width = key.width, height = key.height, wanted = std::weak_ptr(slot.pending)] {
     const std::shared_ptr<PendingScale> result = wanted.lock();
     if (!result) return;
     Scale(*result->block, width, height, *result);
-    if (!result->keepBlock) result->block.reset();
+    result->block.reset();
     result->done.store(true, std::memory_order_release);
   });
   return true;
@@ -311,11 +289,8 @@ bool ScaledTextureCache::Upload(const Key& key, Slot& slot, CopyPixels& pixels, 
   bytes_ += bytes;
   return true;
 }
-void ScaledTextureCache::Depart(const Key& key, Slot& slot) {
-  if (!key.picture || !slot.copy.Ready()) return;
-  Departed& away = departed_[key];
-  DropLater(away.source);
-  away = {slot.picture, slot.lastUsedFrame, std::move(slot.source), slot.revision};
+void ScaledTextureCache::Depart(const Key& key, const Slot& slot) {
+  if (key.picture && slot.copy.Ready()) departed_[key] = {slot.picture, slot.lastUsedFrame};
 }
 
 void ScaledTextureCache::EndFrame() {
@@ -332,14 +307,7 @@ void ScaledTextureCache::EndFrame() {
       ++it;
     }
   }
-  for (auto it = departed_.begin(); it != departed_.end();) {
-    if (it->second.picture.expired()) {
-      DropLater(it->second.source);
-      it = departed_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(departed_, [](const auto& away) { return away.second.picture.expired(); });
   // Over budget: the least recently used go, but never what this frame drew.
   while (bytes_ > kMaxBytes) {
     auto oldest = copies_.end();

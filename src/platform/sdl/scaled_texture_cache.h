@@ -34,11 +34,9 @@ namespace glimmer {
 //
 // Some copies come back: a screen's background shown at every level change, minutes apart. A
 // copy asked for again after it idled out or made room for others (its picture still alive) is
-// from then on kept unused for twice the time it was away, so it is ready the next time; one that
-// stays away longer idles out again and learns the longer gap. The budget bounds them all the
-// same. Such a copy also keeps the region it was scaled from (the picture's size, not the
-// screen's): when it comes back again, unchanged, it is scaled at the first ask and the main
-// thread copies nothing.
+// scaled at the first ask, and from then on kept unused for twice the time it was away, so it is
+// ready the next time; one that stays away longer idles out again and learns the longer gap.
+// The budget bounds them all the same.
 //
 // Freeing a full-screen copy gives megabytes back to the system, over a millisecond on the main
 // thread: big copies are freed on the worker pool, after the frame that last drew them.
@@ -107,8 +105,7 @@ class ScaledTextureCache {
   // so a copy given up before its job starts frees its snapshot at once and costs the pool nothing
   // (the pool falls behind when levels change faster than it scales).
   struct PendingScale {
-    std::shared_ptr<const Picture> block;  // the region's snapshot; dropped once scaled unless kept
-    bool keepBlock = false;
+    std::shared_ptr<const Picture> block;  // the region's snapshot; dropped once scaled
     std::atomic<bool> done{false};
     bool ok = false;
     std::uint32_t minAlpha = 255;
@@ -127,15 +124,11 @@ class ScaledTextureCache {
     std::uint64_t lastUsedFrame = 0;
     // Unused frames it is kept for; longer for a copy that came back after idling out.
     std::uint64_t keepFrames = kIdleFrames;
-    // For a copy that came back: the region of the picture it was last scaled from.
-    std::shared_ptr<const Picture> source;
   };
   // A copy that idled out while its picture lives on, in case it is asked for again.
   struct Departed {
     std::weak_ptr<const Picture> picture;
     std::uint64_t lastUsedFrame = 0;
-    std::shared_ptr<const Picture> source;  // the slot's, and the revision it shows
-    std::uint64_t revision = 0;
   };
 
   Copy Find(const std::shared_ptr<const Picture>& picture, const Key& key, bool mayStart = true);
@@ -147,9 +140,7 @@ class ScaledTextureCache {
   void Release(Slot& slot, bool later = true);
   static void FreeLater(CopyPixels& pixels);
   // Notes a copy let go of while its picture lives (idle or over budget), in case it comes back.
-  void Depart(const Key& key, Slot& slot);
-  // Hands the last hold on a picture to the worker pool, where it is freed.
-  static void DropLater(std::shared_ptr<const Picture>& picture);
+  void Depart(const Key& key, const Slot& slot);
 
   SDL_Renderer* renderer_;
   bool keepPixels_;
