@@ -23,6 +23,7 @@
 #include "platform/camera/gstreamer_camera.h"
 #include "platform/core/app_paths.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/device/device_language.h"
@@ -362,6 +363,9 @@ int GameApp::Run() {
   if (headless) PrintSummary(frame, game);
   if (!PreferenceStore::Instance().Save() && exitStatus == kExitOk) exitStatus = kExitFailure;
 
+  // Jobs still on the pool (the start screen's labels drawn ahead, pictures decoded ahead) use
+  // libraries whose shared state the program's end tears down: they finish first.
+  WorkerPool::Shared().WaitIdle();
   // Sound stops before the sources go, the scene before the renderer that drew it.
   audio.reset();
   scene.reset();
